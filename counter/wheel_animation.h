@@ -1,0 +1,35 @@
+// Turning a counter's value into one target digit per wheel, and rolling the wheels towards
+// those digits a little at a time: always forwards, through 9 to 0, never jumping.
+// Pure: no drawing and no windows. The only outside input is the performance counter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "counter/counter_state.h"
+
+inline constexpr double kMinStepIntervalMs = 60.0;
+inline constexpr double kArrivalTolerance = 0.00001;
+inline constexpr double kWheelPeriod = 10.0;
+inline constexpr char kFillCharacter = '0';
+
+// Milliseconds since `lastTick`, to the microsecond. Exact for any pair of readings; a
+// performance-counter frequency of 0 counts as an endless wait, so a step is always due.
+float ElapsedMs(std::int64_t lastTick);
+
+// `number` as a text of exactly `width` characters (none for a negative width): printed with
+// `decimals` places, or truncated to a whole number when `decimals` is 0, then padded on the
+// left with '0' or cut to its rightmost characters. A whole number outside the 32-bit range
+// shows its lowest places as one inside it would; NaN and infinities print as 0.
+std::string FormatDigits(double number, std::int32_t width, std::int32_t decimals);
+
+// One target digit per wheel, integer places first, then the decimal places.
+std::vector<std::int32_t> ComputeTargets(const CounterState& state);
+
+// Moves every wheel one step towards its target; true if any wheel moved.
+bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets);
+
+// One animation step, if at least kMinStepIntervalMs have passed since `lastTick`; true if a
+// wheel moved (and the face needs painting again).
+bool AdvanceWheels(CounterState& state);

@@ -1,0 +1,12 @@
+// A device context: the surface a paint handler or a test draws on, as the graphics substitute
+// sees it. It lends a cairo context that whoever made the device context owns and keeps alive
+// for as long as the device context is in use.
+#pragma once
+
+#include <cairo.h>
+
+#include "platform/win/win_types.h"
+
+struct DeviceContext {
+  cairo_t* cairo = nullptr;
+};

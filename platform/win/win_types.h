@@ -1,0 +1,42 @@
+// The window system's basic types and handles, shared by the window-system substitute and the
+// graphics substitute. No back end stands behind this header: it only names things.
+#pragma once
+
+#include <cstdint>
+
+using BOOL = int;
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = unsigned int;
+using LONG = std::int32_t;
+using LONGLONG = std::int64_t;
+using COLORREF = DWORD;  // 0x00BBGGRR
+
+struct LARGE_INTEGER {
+  LONGLONG QuadPart;
+};
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
+
+// Window handles are opaque values that the window system looks up; a stale or made-up handle
+// is recognised as such, never dereferenced.
+struct HWND__;
+using HWND = HWND__*;
+
+// A device context is what a paint handler draws on; see device_context.h.
+struct DeviceContext;
+using HDC = DeviceContext*;
