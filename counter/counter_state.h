@@ -41,8 +41,8 @@ class CounterState {
   std::int32_t digitCount = 6;
   std::int32_t decimalCount = 1;
   double value = 0.0;
-  double step = 0.2;        // digits a moving wheel turns per animation step
-  std::int64_t lastTick;    // performance-counter reading of the last step or forced render
+  double step = 0.2;      // digits a moving wheel turns per animation step
+  std::int64_t lastTick;  // performance-counter reading of the last step or forced render
   std::vector<std::unique_ptr<DigitWheel>> wheels;  // leftmost (most significant) first
   // Slots 4 and 5 are the integer and decimal digit colours (ARGB); 0 to 3 are unused.
   std::array<std::uint32_t, 6> colors{0xFF000000, 0xFF000000, 0xFF000000,

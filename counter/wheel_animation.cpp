@@ -53,8 +53,7 @@ std::string FormatDigits(double number, std::int32_t width, std::int32_t decimal
 std::vector<std::int32_t> ComputeTargets(const CounterState& state) {
   const bool hasDecimals = state.decimalCount >= 1;
   const std::int32_t width = hasDecimals ? state.digitCount + 1 : state.digitCount;
-  const std::string text =
-      FormatDigits(state.value, width, hasDecimals ? state.decimalCount : 0);
+  const std::string text = FormatDigits(state.value, width, hasDecimals ? state.decimalCount : 0);
 
   auto digitAt = [&text](std::size_t index) -> std::int32_t {
     const char c = text[index];

@@ -37,7 +37,6 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   if (frequency == nullptr) return FALSE;
-  frequency->QuadPart =
-      win::manualClock ? win::manualClock->Frequency() : win::kMonotonicFrequency;
+  frequency->QuadPart = win::manualClock ? win::manualClock->Frequency() : win::kMonotonicFrequency;
   return TRUE;
 }

@@ -113,8 +113,7 @@ TEST(StepWheels, WheelsRollForwardsAndStopOnTheirDigit) {
   const Case cases[] = {
       {"9 rolls on through 0", 9.0, 0, 0.5, {9.5, 0.0}},
       {"clamped at the target after a wrap", 5.0, 2, 3.0, {8.0, 1.0, 2.0}},
-      {"never backwards", 7.5, 7, 1.0,
-       {8.5, 9.5, 0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.0}},
+      {"never backwards", 7.5, 7, 1.0, {8.5, 9.5, 0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.0}},
       {"within the tolerance is arrived", 2.999995, 3, 0.2, {}},
       {"a huge step arrives at once", 3.0, 1, 20.0, {1.0}},
       {"a step of 10 arrives at once", 4.0, 3, 10.0, {3.0}},
