@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Configures the build folder once, then builds what changed. Sourced by run.sh and test.sh.
+# configure_and_build DIR [CMAKE_ARGS...]: configures the build folder DIR once (with the
+# given cache settings), then builds what changed. Sourced by run.sh and test.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$root/build"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" -j "$(nproc)"
+
+configure_and_build() {
+  local dir=$1
+  shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$dir" "$@"
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}
