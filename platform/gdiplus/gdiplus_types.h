@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "platform/win/win_types.h"
+
 namespace Gdiplus {
 
 using REAL = float;
 using ARGB = std::uint32_t;  // alpha in the top byte: 0xFF000000 is opaque black
 using INT = std::int32_t;
-using UINT = std::uint32_t;
 
 enum Status {
   Ok = 0,

@@ -14,6 +14,8 @@ using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using LONG = std::int32_t;
 using LONGLONG = std::int64_t;
+using ULONG_PTR = std::uintptr_t;
+using WCHAR = wchar_t;
 using COLORREF = DWORD;  // 0x00BBGGRR
 
 struct LARGE_INTEGER {
@@ -30,6 +32,25 @@ struct RECT {
   LONG top;
   LONG right;
   LONG bottom;
+};
+
+// A logical font as the graphics functions read it. lfFaceName holds up to 31 characters and
+// the terminator.
+struct LOGFONTW {
+  LONG lfHeight;
+  LONG lfWidth;
+  LONG lfEscapement;
+  LONG lfOrientation;
+  LONG lfWeight;
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;
+  WCHAR lfFaceName[32];
 };
 
 // Window handles are opaque values that the window system looks up; a stale or made-up handle

@@ -1,0 +1,113 @@
+// Solid brushes, pens, and filling and stroking with them.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "platform/gdiplus/gp_objects.h"
+
+namespace Gdiplus {
+namespace {
+
+// Fills the current cairo path with the brush; the caller has set up a DrawScope.
+Status FillWith(cairo_t* cairo, const GpBrush& brush) {
+  PatternPtr pattern = brush.MakePattern(cairo);
+  cairo_set_source(cairo, pattern.get());
+  cairo_fill(cairo);
+  return Ok;
+}
+
+}  // namespace
+
+PatternPtr SolidPattern(ARGB color) {
+  return PatternPtr(
+      cairo_pattern_create_rgba(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                                (color & 0xFF) / 255.0, ((color >> 24) & 0xFF) / 255.0),
+      cairo_pattern_destroy);
+}
+
+PatternPtr GpBrush::MakePattern(cairo_t* /*cairo*/) const {
+  return SolidPattern(std::get<SolidFill>(kind).color);
+}
+
+Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (brush == nullptr) return InvalidParameter;
+  *brush = new (std::nothrow) GpBrush{{}, SolidFill{color}};
+  if (*brush == nullptr) return OutOfMemory;
+  return Ok;
+}
+
+Status GdipDeleteBrush(GpBrush* brush) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (brush == nullptr) return InvalidParameter;
+  delete brush;
+  return Ok;
+}
+
+Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
+  if (Status status = CheckDrawable(graphics); status != Ok) return status;
+  if (brush == nullptr || path == nullptr) return InvalidParameter;
+  DrawScope scope(*graphics);
+  cairo_set_fill_rule(graphics->cairo, path->fillMode == FillModeWinding
+                                           ? CAIRO_FILL_RULE_WINDING
+                                           : CAIRO_FILL_RULE_EVEN_ODD);
+  path->Replay(graphics->cairo);
+  return FillWith(graphics->cairo, *brush);
+}
+
+Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                         REAL height) {
+  if (Status status = CheckDrawable(graphics); status != Ok) return status;
+  if (brush == nullptr) return InvalidParameter;
+  if (!detail::AllFinite({x, y, width, height})) return InvalidParameter;
+  DrawScope scope(*graphics);
+  cairo_rectangle(graphics->cairo, x, y, width, height);
+  return FillWith(graphics->cairo, *brush);
+}
+
+Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (pen == nullptr) return InvalidParameter;
+  *pen = nullptr;
+  if (!detail::AllFinite({width}) || width < 0.0f) return InvalidParameter;
+  if (unit != UnitWorld && unit != UnitPixel) return NotImplemented;
+  *pen = new (std::nothrow) GpPen;
+  if (*pen == nullptr) return OutOfMemory;
+  (*pen)->color = color;
+  (*pen)->width = width;
+  (*pen)->unit = unit;
+  return Ok;
+}
+
+Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+  if (Status status = CheckDrawable(graphics); status != Ok) return status;
+  if (pen == nullptr) return InvalidParameter;
+  if (!detail::AllFinite({x1, y1, x2, y2})) return InvalidParameter;
+  DrawScope scope(*graphics);
+  cairo_t* cairo = graphics->cairo;
+  cairo_move_to(cairo, x1, y1);
+  cairo_line_to(cairo, x2, y2);
+  // The path is fixed in device space now; the width is measured in device pixels from here.
+  double width = pen->width;
+  if (pen->unit == UnitWorld) {
+    double dx = width, dy = 0.0;
+    cairo_user_to_device_distance(cairo, &dx, &dy);
+    width = std::hypot(dx, dy);
+  }
+  cairo_identity_matrix(cairo);
+  cairo_set_line_width(cairo, std::max(width, 1.0));
+  cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+  PatternPtr pattern = SolidPattern(pen->color);
+  cairo_set_source(cairo, pattern.get());
+  cairo_stroke(cairo);
+  return Ok;
+}
+
+Status GdipDeletePen(GpPen* pen) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (pen == nullptr) return InvalidParameter;
+  delete pen;
+  return Ok;
+}
+
+}  // namespace Gdiplus

@@ -1,0 +1,93 @@
+// The flat 2-D graphics functions the drawing library calls, with the platform's names,
+// argument orders and status values, drawn with cairo.
+//
+// Handles are opaque. Every function returns a Status and never dereferences a null handle or
+// out-pointer (InvalidParameter). Arguments are checked before anything reaches cairo, whose
+// errors are sticky: a call that fails leaves its context drawing as before. Creation
+// functions set their out-pointer to null when they fail.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/gdiplus/gdiplus_types.h"
+#include "platform/win/win_types.h"
+
+namespace Gdiplus {
+
+struct GpGraphics;
+struct GpImage;
+using GpBitmap = GpImage;  // the only kind of image
+struct GpPath;
+// The kinds of brush share one handle type. A function for one kind refuses the others with
+// InvalidParameter.
+struct GpBrush;
+using GpSolidFill = GpBrush;
+struct GpPen;
+struct GpImageAttributes;  // never made here; image drawing takes none
+
+using DrawImageAbort = BOOL (*)(void* data);
+
+// Memory for the objects that wrap handles. GdipAlloc gives null when memory runs out (or
+// when a test asks it to, see gdiplus_testing.h).
+void* GdipAlloc(std::size_t size);
+void GdipFree(void* block);
+
+// Contexts. A context made from a device context draws on the device context's cairo
+// context, under the transform that context had when this one was made. The desktop
+// window's context draws nothing: it only serves to make screen-compatible bitmaps.
+Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
+Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics);
+Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
+Status GdipDeleteGraphics(GpGraphics* graphics);
+// Lends the context's device context until GdipReleaseDC; meanwhile every other call on the
+// context returns ObjectBusy.
+Status GdipGetDC(GpGraphics* graphics, HDC* hdc);
+Status GdipReleaseDC(GpGraphics* graphics, HDC hdc);
+
+// Settings. Default, HighSpeed and None draw aliased; HighQuality, AntiAlias and
+// AntiAlias8x8 antialiased. Default reads back as None and HighQuality as AntiAlias.
+Status GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode);
+Status GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode);
+Status GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode);
+Status GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode);
+Status GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint);
+Status GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint);
+
+// Bitmaps: 32-bit ARGB with alpha, starting fully transparent. A side must be 1 to 32767.
+Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap);
+Status GdipGetImageWidth(GpImage* image, UINT* width);
+Status GdipGetImageHeight(GpImage* image, UINT* height);
+Status GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width,
+                         REAL height);
+// Only UnitPixel sources, without image attributes or abort callback, are supported.
+Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty,
+                             REAL dstwidth, REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth,
+                             REAL srcheight, Unit srcUnit, const GpImageAttributes* imageAttributes,
+                             DrawImageAbort callback, void* callbackData);
+Status GdipDisposeImage(GpImage* image);
+
+// Paths. Arcs take their bounding box and angles in degrees, clockwise from +x. A line or
+// arc joins the open figure with a straight line, or starts a new figure after a close or a
+// rectangle; a rectangle is a closed figure of its own. Zero-size rectangles and arcs add
+// nothing.
+Status GdipCreatePath(FillMode fillMode, GpPath** path);
+Status GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+Status GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
+Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                      REAL sweepAngle);
+Status GdipClosePathFigure(GpPath* path);
+Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
+Status GdipDeletePath(GpPath* path);
+
+// Brushes and pens. Colours are ARGB, alpha in the top byte.
+Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
+Status GdipDeleteBrush(GpBrush* brush);
+Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                         REAL height);
+// UnitWorld widths follow the world transform, UnitPixel widths do not. A line is never
+// thinner than one device pixel.
+Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen);
+Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+Status GdipDeletePen(GpPen* pen);
+
+}  // namespace Gdiplus

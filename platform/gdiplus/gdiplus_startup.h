@@ -1,0 +1,28 @@
+// Starting and stopping the 2-D graphics functions. Start-ups are counted: every function
+// other than GdipAlloc and GdipFree fails with GdiplusNotInitialized before the first
+// GdiplusStartup and after the GdiplusShutdown that matches the last one still open.
+#pragma once
+
+#include "platform/gdiplus/gdiplus_types.h"
+#include "platform/win/win_types.h"
+
+namespace Gdiplus {
+
+using DebugEventProc = void (*)(int level, char* message);
+
+struct GdiplusStartupInput {
+  UINT GdiplusVersion = 1;  // only version 1 exists
+  DebugEventProc DebugEventCallback = nullptr;
+  BOOL SuppressBackgroundThread = FALSE;
+  BOOL SuppressExternalCodecs = FALSE;
+};
+
+// Nothing runs in the background here, so there are no hooks to hand out.
+struct GdiplusStartupOutput {};
+
+// `token` receives a value to give to GdiplusShutdown; `output` may be null.
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+                      GdiplusStartupOutput* output);
+void GdiplusShutdown(ULONG_PTR token);
+
+}  // namespace Gdiplus

@@ -1,0 +1,165 @@
+// Drawing contexts and their settings.
+#include <new>
+
+#include "platform/gdiplus/gp_objects.h"
+#include "platform/win/desktop.h"
+
+namespace Gdiplus {
+namespace {
+
+bool IsAntialiased(SmoothingMode mode) {
+  return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias ||
+         mode == SmoothingModeAntiAlias8x8;
+}
+
+Status NewGraphics(GpGraphics** graphics, GpGraphics*& made) {
+  made = new (std::nothrow) GpGraphics;
+  if (made == nullptr) return OutOfMemory;
+  cairo_matrix_init_identity(&made->base);
+  cairo_matrix_init_identity(&made->world);
+  *graphics = made;
+  return Ok;
+}
+
+}  // namespace
+
+Status CheckGraphics(const GpGraphics* graphics) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (graphics == nullptr) return InvalidParameter;
+  if (graphics->deviceContextLent) return ObjectBusy;
+  return Ok;
+}
+
+Status CheckDrawable(const GpGraphics* graphics) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  return graphics->cairo == nullptr ? NotImplemented : Ok;
+}
+
+DrawScope::DrawScope(GpGraphics& graphics) : cairo_(graphics.cairo) {
+  cairo_save(cairo_);
+  cairo_new_path(cairo_);
+  cairo_matrix_t matrix;
+  cairo_matrix_multiply(&matrix, &graphics.world, &graphics.base);
+  cairo_set_matrix(cairo_, &matrix);
+  cairo_set_antialias(
+      cairo_, IsAntialiased(graphics.smoothing) ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+}
+
+DrawScope::~DrawScope() {
+  cairo_new_path(cairo_);
+  cairo_restore(cairo_);
+}
+
+Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (graphics == nullptr) return InvalidParameter;
+  *graphics = nullptr;
+  if (hdc == nullptr || hdc->cairo == nullptr) return InvalidParameter;
+  // A device context whose cairo context has already failed would swallow every drawing.
+  if (cairo_status(hdc->cairo) != CAIRO_STATUS_SUCCESS) return GenericError;
+  GpGraphics* made = nullptr;
+  if (Status status = NewGraphics(graphics, made); status != Ok) return status;
+  made->cairo = hdc->cairo;
+  cairo_get_matrix(hdc->cairo, &made->base);
+  return Ok;
+}
+
+Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (graphics == nullptr) return InvalidParameter;
+  *graphics = nullptr;
+  if (hwnd == nullptr) return InvalidParameter;
+  // Windows paint through their device contexts; only the desktop has a context here.
+  if (hwnd != GetDesktopWindow()) return NotImplemented;
+  GpGraphics* made = nullptr;
+  return NewGraphics(graphics, made);
+}
+
+Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (graphics == nullptr) return InvalidParameter;
+  *graphics = nullptr;
+  if (image == nullptr) return InvalidParameter;
+  CairoPtr cairo(cairo_create(image->surface.get()), cairo_destroy);
+  if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
+  GpGraphics* made = nullptr;
+  if (Status status = NewGraphics(graphics, made); status != Ok) return status;
+  made->cairo = cairo.get();
+  made->owned = std::move(cairo);
+  return Ok;
+}
+
+Status GdipDeleteGraphics(GpGraphics* graphics) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  delete graphics;
+  return Ok;
+}
+
+Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (hdc == nullptr) return InvalidParameter;
+  graphics->deviceContext.cairo = graphics->cairo;
+  graphics->deviceContextLent = true;
+  *hdc = &graphics->deviceContext;
+  return Ok;
+}
+
+Status GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  if (graphics == nullptr || !graphics->deviceContextLent || hdc != &graphics->deviceContext) {
+    return InvalidParameter;
+  }
+  graphics->deviceContextLent = false;
+  return Ok;
+}
+
+Status GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (mode == nullptr) return InvalidParameter;
+  *mode = graphics->smoothing;
+  return Ok;
+}
+
+Status GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return InvalidParameter;
+  // The platform reports the mode it draws with, not the alias it was given.
+  if (mode == SmoothingModeDefault) mode = SmoothingModeNone;
+  if (mode == SmoothingModeHighQuality) mode = SmoothingModeAntiAlias;
+  graphics->smoothing = mode;
+  return Ok;
+}
+
+Status GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (mode == nullptr) return InvalidParameter;
+  *mode = graphics->interpolation;
+  return Ok;
+}
+
+Status GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) {
+    return InvalidParameter;
+  }
+  graphics->interpolation = mode;
+  return Ok;
+}
+
+Status GdipGetTextRenderingHint(GpGraphics* graphics, TextRenderingHint* hint) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (hint == nullptr) return InvalidParameter;
+  *hint = graphics->textRenderingHint;
+  return Ok;
+}
+
+Status GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint) {
+  if (Status status = CheckGraphics(graphics); status != Ok) return status;
+  if (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit) {
+    return InvalidParameter;
+  }
+  graphics->textRenderingHint = hint;
+  return Ok;
+}
+
+}  // namespace Gdiplus

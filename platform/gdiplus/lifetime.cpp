@@ -1,0 +1,77 @@
+// Start-up counting, GdipAlloc/GdipFree and the live-object counts.
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "platform/gdiplus/gdiplus_startup.h"
+#include "platform/gdiplus/gp_objects.h"
+
+namespace Gdiplus {
+namespace {
+
+std::set<ULONG_PTR> openTokens;  // one per start-up not yet shut down
+ULONG_PTR lastToken = 0;
+Testing::ObjectCounts liveCounts{};
+long allocSuccessesLeft = -1;  // below 0: GdipAlloc never fails on purpose
+
+}  // namespace
+
+namespace detail {
+
+void CountObject(Testing::ObjectKind kind, int delta) {
+  liveCounts[static_cast<std::size_t>(kind)] += delta;
+}
+
+bool Started() { return !openTokens.empty(); }
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+}  // namespace detail
+
+Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+                      GdiplusStartupOutput* /*output*/) {
+  if (token == nullptr || input == nullptr) return InvalidParameter;
+  if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
+  *token = ++lastToken;
+  openTokens.insert(*token);
+  return Ok;
+}
+
+void GdiplusShutdown(ULONG_PTR token) {
+  // A token that no open start-up gave out shuts nothing down.
+  openTokens.erase(token);
+}
+
+void* GdipAlloc(std::size_t size) {
+  if (allocSuccessesLeft == 0) return nullptr;
+  if (allocSuccessesLeft > 0) --allocSuccessesLeft;
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block != nullptr) detail::CountObject(Testing::ObjectKind::AllocBlock, +1);
+  return block;
+}
+
+void GdipFree(void* block) {
+  if (block == nullptr) return;
+  detail::CountObject(Testing::ObjectKind::AllocBlock, -1);
+  std::free(block);
+}
+
+namespace Testing {
+
+long LiveObjects(ObjectKind kind) { return liveCounts[static_cast<std::size_t>(kind)]; }
+
+ObjectCounts LiveObjectCounts() { return liveCounts; }
+
+ScopedAllocFailure::ScopedAllocFailure(long successes) : previous_(allocSuccessesLeft) {
+  allocSuccessesLeft = successes;
+}
+
+ScopedAllocFailure::~ScopedAllocFailure() { allocSuccessesLeft = previous_; }
+
+}  // namespace Testing
+}  // namespace Gdiplus

@@ -1,0 +1,55 @@
+// Test support: a GDI+ session for a test's lifetime, and a small cairo image surface with a
+// drawing context made on it through a device context, whose pixels tests probe.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win/device_context.h"
+
+namespace gdiplus_test {
+
+class GdiplusSession {
+ public:
+  GdiplusSession();
+  ~GdiplusSession();
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+// Pixels are premultiplied ARGB, as cairo keeps them; for opaque colours that is plain ARGB.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  Gdiplus::GpGraphics* graphics() { return context_.handle; }
+  // The context's wrapper, for code that records statuses in it.
+  Gdiplus::Graphics* context() { return &context_; }
+  HDC hdc() { return &deviceContext_; }
+  std::uint32_t Pixel(int x, int y) const;
+  // Pixels whose alpha is above half, as rows of '#' and '.': handy in failure messages.
+  std::string Picture() const;
+  // Copies `image` at (0, 0), pixel for pixel, after clearing the canvas.
+  void CopyFrom(Gdiplus::GpImage* image);
+
+ private:
+  cairo_surface_t* surface_;
+  DeviceContext deviceContext_;
+  Gdiplus::Graphics context_;
+};
+
+inline int Alpha(std::uint32_t pixel) { return static_cast<int>(pixel >> 24); }
+inline int Red(std::uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
+inline int Green(std::uint32_t pixel) { return static_cast<int>((pixel >> 8) & 0xFF); }
+inline int Blue(std::uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+}  // namespace gdiplus_test

@@ -1,0 +1,542 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_testing.h"
+#include "platform/win/desktop.h"
+#include "tests/platform/gdiplus/canvas.h"
+
+namespace {
+
+using namespace Gdiplus;
+using gdiplus_test::Alpha;
+using gdiplus_test::Canvas;
+
+constexpr ARGB kBlack = 0xFF000000;
+
+class GdiplusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(GdipCreateSolidFill(kBlack, &black_), Ok); }
+  void TearDown() override { GdipDeleteBrush(black_); }
+
+  // Fills `path` on the canvas and deletes it.
+  void FillAndDelete(Canvas& canvas, GpPath* path) {
+    EXPECT_EQ(GdipFillPath(canvas.graphics(), black_, path), Ok);
+    EXPECT_EQ(GdipDeletePath(path), Ok);
+  }
+
+  gdiplus_test::GdiplusSession session_;
+  GpSolidFill* black_ = nullptr;
+};
+
+GpPath* NewPath(FillMode mode = FillModeAlternate) {
+  GpPath* path = nullptr;
+  EXPECT_EQ(GdipCreatePath(mode, &path), Ok);
+  return path;
+}
+
+TEST_F(GdiplusTest, AliasedOnePixelRectangleLightsExactlyItsPixel) {
+  Canvas canvas(6, 6);
+  ASSERT_EQ(GdipFillRectangle(canvas.graphics(), black_, 2.0f, 3.0f, 1.0f, 1.0f), Ok);
+  EXPECT_EQ(canvas.Picture(),
+            "......\n"
+            "......\n"
+            "......\n"
+            "..#...\n"
+            "......\n"
+            "......\n");
+  EXPECT_EQ(canvas.Pixel(2, 3), kBlack);
+}
+
+TEST_F(GdiplusTest, SmoothingDecidesWhetherEdgesArePartlyCovered) {
+  struct Case {
+    SmoothingMode set, readBack;
+    bool antialiased;
+  };
+  const Case cases[] = {
+      {SmoothingModeDefault, SmoothingModeNone, false},
+      {SmoothingModeHighSpeed, SmoothingModeHighSpeed, false},
+      {SmoothingModeNone, SmoothingModeNone, false},
+      {SmoothingModeHighQuality, SmoothingModeAntiAlias, true},
+      {SmoothingModeAntiAlias, SmoothingModeAntiAlias, true},
+      {SmoothingModeAntiAlias8x8, SmoothingModeAntiAlias8x8, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    Canvas canvas(4, 4);
+    SmoothingMode mode = SmoothingModeInvalid;
+    ASSERT_EQ(GdipGetSmoothingMode(canvas.graphics(), &mode), Ok);
+    EXPECT_EQ(mode, SmoothingModeNone);  // a new context draws aliased
+    ASSERT_EQ(GdipSetSmoothingMode(canvas.graphics(), c.set), Ok);
+    ASSERT_EQ(GdipGetSmoothingMode(canvas.graphics(), &mode), Ok);
+    EXPECT_EQ(mode, c.readBack);
+    // Half of pixel 1 is covered: aliased it is all or nothing, antialiased about half.
+    ASSERT_EQ(GdipFillRectangle(canvas.graphics(), black_, 1.5f, 0.0f, 2.0f, 4.0f), Ok);
+    const int alpha = Alpha(canvas.Pixel(1, 2));
+    if (c.antialiased) {
+      EXPECT_NEAR(alpha, 128, 4);
+    } else {
+      EXPECT_TRUE(alpha == 0 || alpha == 255) << alpha;
+    }
+    EXPECT_EQ(Alpha(canvas.Pixel(2, 2)), 255);
+  }
+}
+
+TEST_F(GdiplusTest, SettingsRejectValuesOutsideTheirEnumerations) {
+  Canvas canvas(1, 1);
+  GpGraphics* g = canvas.graphics();
+  EXPECT_EQ(GdipSetSmoothingMode(g, SmoothingModeInvalid), InvalidParameter);
+  EXPECT_EQ(GdipSetSmoothingMode(g, static_cast<SmoothingMode>(6)), InvalidParameter);
+  EXPECT_EQ(GdipSetInterpolationMode(g, InterpolationModeInvalid), InvalidParameter);
+  EXPECT_EQ(GdipSetInterpolationMode(g, static_cast<InterpolationMode>(8)), InvalidParameter);
+  EXPECT_EQ(GdipSetTextRenderingHint(g, static_cast<TextRenderingHint>(6)), InvalidParameter);
+  EXPECT_EQ(GdipSetTextRenderingHint(g, TextRenderingHintAntiAlias), Ok);
+  TextRenderingHint hint = TextRenderingHintSystemDefault;
+  EXPECT_EQ(GdipGetTextRenderingHint(g, &hint), Ok);
+  EXPECT_EQ(hint, TextRenderingHintAntiAlias);
+  EXPECT_EQ(GdipSetInterpolationMode(g, InterpolationModeHighQuality), Ok);
+  InterpolationMode interpolation = InterpolationModeInvalid;
+  EXPECT_EQ(GdipGetInterpolationMode(g, &interpolation), Ok);
+  EXPECT_EQ(interpolation, InterpolationModeHighQuality);
+}
+
+TEST_F(GdiplusTest, FillModeDecidesWhetherNestedRectanglesLeaveAHole) {
+  for (FillMode mode : {FillModeAlternate, FillModeWinding}) {
+    SCOPED_TRACE(mode);
+    Canvas canvas(12, 12);
+    GpPath* path = NewPath(mode);
+    EXPECT_EQ(GdipAddPathRectangle(path, 1.0f, 1.0f, 10.0f, 10.0f), Ok);
+    EXPECT_EQ(GdipAddPathRectangle(path, 4.0f, 4.0f, 4.0f, 4.0f), Ok);
+    FillAndDelete(canvas, path);
+    EXPECT_EQ(Alpha(canvas.Pixel(2, 2)), 255);
+    EXPECT_EQ(Alpha(canvas.Pixel(6, 6)), mode == FillModeAlternate ? 0 : 255);
+    EXPECT_EQ(Alpha(canvas.Pixel(0, 0)), 0);
+  }
+}
+
+TEST_F(GdiplusTest, LinesAndArcsJoinUntilTheFigureIsClosed) {
+  Canvas canvas(20, 10);
+  GpPath* path = NewPath();
+  // Two separate lines of one figure: the gap between them is bridged, making a box.
+  EXPECT_EQ(GdipAddPathLine(path, 1.0f, 1.0f, 9.0f, 1.0f), Ok);
+  EXPECT_EQ(GdipAddPathLine(path, 9.0f, 9.0f, 1.0f, 9.0f), Ok);
+  EXPECT_EQ(GdipClosePathFigure(path), Ok);
+  // After the close a new figure starts: no bridge from (1, 9) to (11, 1).
+  EXPECT_EQ(GdipAddPathLine(path, 11.0f, 1.0f, 19.0f, 1.0f), Ok);
+  EXPECT_EQ(GdipAddPathLine(path, 19.0f, 9.0f, 15.0f, 9.0f), Ok);
+  FillAndDelete(canvas, path);
+  EXPECT_EQ(canvas.Picture(),
+            "....................\n"
+            ".########..########.\n"
+            ".########...#######.\n"
+            ".########...#######.\n"
+            ".########....######.\n"
+            ".########....######.\n"
+            ".########.....#####.\n"
+            ".########.....#####.\n"
+            ".########......####.\n"
+            "....................\n");
+}
+
+TEST_F(GdiplusTest, ArcAnglesArePolarAnglesOfTheEllipse) {
+  // A pie from the centre (32, 12) of a 60 x 20 ellipse, from 0 to 45 degrees clockwise. Its
+  // 45-degree ray meets the ellipse at (41.5, 21.5); taken as a parameter angle, 45 degrees
+  // would end the arc at (53.2, 19.1), on a ray of only 18 degrees.
+  Canvas canvas(64, 24);
+  GpPath* path = NewPath();
+  EXPECT_EQ(GdipAddPathLine(path, 32.0f, 12.0f, 32.0f, 12.0f), Ok);
+  EXPECT_EQ(GdipAddPathArc(path, 2.0f, 2.0f, 60.0f, 20.0f, 0.0f, 45.0f), Ok);
+  EXPECT_EQ(GdipClosePathFigure(path), Ok);
+  FillAndDelete(canvas, path);
+  const std::string picture = canvas.Picture();
+  EXPECT_EQ(Alpha(canvas.Pixel(41, 18)), 255) << picture;  // 35 degrees, 12 from the centre
+  EXPECT_EQ(Alpha(canvas.Pixel(58, 13)), 255) << picture;  // near the +x axis
+  EXPECT_EQ(Alpha(canvas.Pixel(37, 19)), 0) << picture;    // 55 degrees, 9 from the centre
+  EXPECT_EQ(Alpha(canvas.Pixel(40, 8)), 0) << picture;     // above the axis
+}
+
+TEST_F(GdiplusTest, FullEllipseAndZeroSizeFigures) {
+  Canvas canvas(24, 24);
+  GpPath* path = NewPath();
+  EXPECT_EQ(GdipAddPathArc(path, 2.0f, 2.0f, 20.0f, 20.0f, 90.0f, 720.0f), Ok);
+  EXPECT_EQ(GdipAddPathRectangle(path, 0.0f, 0.0f, 0.0f, 24.0f), Ok);
+  EXPECT_EQ(GdipAddPathArc(path, 0.0f, 0.0f, 24.0f, 0.0f, 0.0f, 90.0f), Ok);
+  FillAndDelete(canvas, path);
+  // Probes just inside and outside the radius 10 about (12, 12), on a diagonal.
+  const double inside = 12.0 + 9.0 / std::numbers::sqrt2;
+  const double outside = 12.0 + 11.0 / std::numbers::sqrt2;
+  EXPECT_EQ(Alpha(canvas.Pixel(static_cast<int>(inside), static_cast<int>(inside))), 255);
+  EXPECT_EQ(Alpha(canvas.Pixel(static_cast<int>(outside), static_cast<int>(outside))), 0);
+  EXPECT_EQ(Alpha(canvas.Pixel(12, 2)), 255);
+  EXPECT_EQ(Alpha(canvas.Pixel(12, 1)), 0);
+  EXPECT_EQ(Alpha(canvas.Pixel(0, 12)), 0);
+}
+
+TEST_F(GdiplusTest, PenWidthAndItsOnePixelMinimum) {
+  struct Case {
+    REAL width;
+    Unit unit;
+    int firstRow, lastRow;  // rows lit in column 5 by a line along y = 5
+  };
+  const Case cases[] = {
+      {2.0f, UnitWorld, 4, 5}, {2.0f, UnitPixel, 4, 5},
+      {4.0f, UnitWorld, 3, 6}, {0.1f, UnitWorld, 5, 5},  // thinner than a pixel: still one pixel
+      {0.0f, UnitWorld, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Canvas canvas(10, 10);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(kBlack, c.width, c.unit, &pen), Ok);
+    // Pixel centres lie at half-integers, so a one-pixel line at y = 5.5 covers row 5.
+    const REAL y = c.firstRow == c.lastRow ? 5.5f : 5.0f;
+    EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 0.0f, y, 10.0f, y), Ok);
+    EXPECT_EQ(GdipDeletePen(pen), Ok);
+    for (int row = 0; row < 10; ++row) {
+      const bool lit = row >= c.firstRow && row <= c.lastRow;
+      EXPECT_EQ(Alpha(canvas.Pixel(5, row)), lit ? 255 : 0) << "row " << row;
+    }
+  }
+}
+
+TEST_F(GdiplusTest, NewBitmapIsTransparentAndTakesDrawing) {
+  Canvas canvas(8, 6);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(8, 6, canvas.graphics(), &bitmap), Ok);
+  UINT width = 0, height = 0;
+  EXPECT_EQ(GdipGetImageWidth(bitmap, &width), Ok);
+  EXPECT_EQ(GdipGetImageHeight(bitmap, &height), Ok);
+  EXPECT_EQ(width, 8u);
+  EXPECT_EQ(height, 6u);
+  canvas.CopyFrom(bitmap);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(canvas.Pixel(x, y), 0u) << x << ", " << y;
+  }
+
+  GpGraphics* inner = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+  SmoothingMode mode = SmoothingModeInvalid;
+  EXPECT_EQ(GdipGetSmoothingMode(inner, &mode), Ok);
+  EXPECT_EQ(mode, SmoothingModeNone);
+  EXPECT_EQ(GdipFillRectangle(inner, black_, 2.0f, 1.0f, 3.0f, 2.0f), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+  canvas.CopyFrom(bitmap);
+  EXPECT_EQ(canvas.Picture(),
+            "........\n"
+            "..###...\n"
+            "..###...\n"
+            "........\n"
+            "........\n"
+            "........\n");
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+}
+
+TEST_F(GdiplusTest, BitmapsFromTheDesktopContext) {
+  GpGraphics* desktop = nullptr;
+  ASSERT_EQ(GdipCreateFromHWND(GetDesktopWindow(), &desktop), Ok);
+  GpBitmap* bitmap = nullptr;
+  EXPECT_EQ(GdipCreateBitmapFromGraphics(3, 2, desktop, &bitmap), Ok);
+  // The desktop context only makes bitmaps; it has nothing to draw on.
+  EXPECT_EQ(GdipFillRectangle(desktop, black_, 0.0f, 0.0f, 1.0f, 1.0f), NotImplemented);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(desktop), Ok);
+
+  HWND other = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
+  EXPECT_EQ(GdipCreateFromHWND(other, &desktop), NotImplemented);
+  EXPECT_EQ(desktop, nullptr);
+}
+
+TEST_F(GdiplusTest, BitmapSizesOutsideCairosRangeAreRefused) {
+  Canvas canvas(1, 1);
+  struct Case {
+    INT width, height;
+    Status status;
+  };
+  const Case cases[] = {
+      {0, 5, InvalidParameter},
+      {5, 0, InvalidParameter},
+      {-1, 5, InvalidParameter},
+      {5, -7, InvalidParameter},
+      {32768, 1, ValueOverflow},
+      {1, 40000, ValueOverflow},
+      {INT{2147483647}, 1, ValueOverflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    GpBitmap* bitmap = reinterpret_cast<GpBitmap*>(&canvas);  // must be overwritten
+    EXPECT_EQ(GdipCreateBitmapFromGraphics(c.width, c.height, canvas.graphics(), &bitmap),
+              c.status);
+    EXPECT_EQ(bitmap, nullptr);
+  }
+  GpBitmap* largest = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(32767, 1, canvas.graphics(), &largest), Ok);
+  EXPECT_EQ(GdipDisposeImage(largest), Ok);
+}
+
+TEST_F(GdiplusTest, DrawImageRectRectScalesTheSourcePart) {
+  // A 4 x 4 bitmap whose 2 x 2 centre is opaque; its source part (1, 1, 2, 2) drawn five
+  // times larger into (2, 2, 10, 10) fills exactly that rectangle.
+  Canvas canvas(16, 16);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(4, 4, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* inner = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+  EXPECT_EQ(GdipFillRectangle(inner, black_, 1.0f, 1.0f, 2.0f, 2.0f), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+
+  EXPECT_EQ(GdipSetInterpolationMode(canvas.graphics(), InterpolationModeNearestNeighbor), Ok);
+  EXPECT_EQ(GdipDrawImageRectRect(canvas.graphics(), bitmap, 2.0f, 2.0f, 10.0f, 10.0f, 1.0f, 1.0f,
+                                  2.0f, 2.0f, UnitPixel, nullptr, nullptr, nullptr),
+            Ok);
+  std::string expected;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) expected += (x >= 2 && x < 12 && y >= 2 && y < 12) ? '#' : '.';
+    expected += '\n';
+  }
+  EXPECT_EQ(canvas.Picture(), expected);
+  EXPECT_EQ(GdipDrawImageRectRect(canvas.graphics(), bitmap, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f,
+                                  1.0f, 1.0f, UnitPoint, nullptr, nullptr, nullptr),
+            NotImplemented);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+}
+
+TEST_F(GdiplusTest, DeviceContextLeftAsFound) {
+  // A context lent by a device context keeps its own transform and settings; the graphics
+  // context draws under the transform it had when the graphics context was made.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10);
+  DeviceContext dc{cairo_create(surface)};
+  cairo_translate(dc.cairo, 3.0, 4.0);
+  GpGraphics* graphics = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(&dc, &graphics), Ok);
+  EXPECT_EQ(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias), Ok);
+  EXPECT_EQ(GdipFillRectangle(graphics, black_, 0.0f, 0.0f, 1.0f, 1.0f), Ok);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(dc.cairo, &matrix);
+  EXPECT_EQ(matrix.x0, 3.0);
+  EXPECT_EQ(matrix.y0, 4.0);
+  EXPECT_EQ(cairo_get_antialias(dc.cairo), CAIRO_ANTIALIAS_DEFAULT);
+  EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+  cairo_surface_flush(surface);
+  const auto* pixels =
+      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  const int stride = cairo_image_surface_get_stride(surface) / 4;
+  EXPECT_EQ(pixels[4 * stride + 3], kBlack);
+  EXPECT_EQ(pixels[0], 0u);
+  cairo_destroy(dc.cairo);
+  cairo_surface_destroy(surface);
+}
+
+TEST_F(GdiplusTest, LentDeviceContextMakesTheContextBusy) {
+  Canvas canvas(2, 2);
+  HDC hdc = nullptr;
+  ASSERT_EQ(GdipGetDC(canvas.graphics(), &hdc), Ok);
+  ASSERT_NE(hdc, nullptr);
+  EXPECT_EQ(GdipFillRectangle(canvas.graphics(), black_, 0.0f, 0.0f, 1.0f, 1.0f), ObjectBusy);
+  EXPECT_EQ(GdipSetSmoothingMode(canvas.graphics(), SmoothingModeAntiAlias), ObjectBusy);
+  HDC again = nullptr;
+  EXPECT_EQ(GdipGetDC(canvas.graphics(), &again), ObjectBusy);
+  EXPECT_EQ(GdipReleaseDC(canvas.graphics(), canvas.hdc()), InvalidParameter);
+  EXPECT_EQ(GdipReleaseDC(canvas.graphics(), hdc), Ok);
+  EXPECT_EQ(GdipReleaseDC(canvas.graphics(), hdc), InvalidParameter);
+  EXPECT_EQ(GdipFillRectangle(canvas.graphics(), black_, 0.0f, 0.0f, 1.0f, 1.0f), Ok);
+  EXPECT_EQ(Alpha(canvas.Pixel(0, 0)), 255);
+}
+
+TEST_F(GdiplusTest, NullHandlesAndOutPointersAreInvalidParameters) {
+  Canvas canvas(1, 1);
+  const auto before = Testing::LiveObjectCounts();
+  GpGraphics* g = canvas.graphics();
+  GpPath* path = NewPath();
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(kBlack, 1.0f, UnitWorld, &pen), Ok);
+  SmoothingMode mode;
+  UINT size;
+  HDC hdc;
+  const std::vector<std::function<Status()>> calls = {
+      [] { return GdipCreatePath(FillModeAlternate, nullptr); },
+      [] { return GdipCreatePath(static_cast<FillMode>(2), nullptr); },
+      [] { return GdipCreateSolidFill(kBlack, nullptr); },
+      [] { return GdipCreatePen1(kBlack, 1.0f, UnitWorld, nullptr); },
+      [] { return GdipCreateFromHDC(nullptr, nullptr); },
+      [] {
+        GpGraphics* made = nullptr;
+        return GdipCreateFromHDC(nullptr, &made);
+      },
+      [] {
+        DeviceContext empty;
+        GpGraphics* made = nullptr;
+        return GdipCreateFromHDC(&empty, &made);
+      },
+      [] { return GdipCreateFromHWND(GetDesktopWindow(), nullptr); },
+      [] { return GdipGetImageGraphicsContext(nullptr, nullptr); },
+      [] {
+        GpGraphics* made = nullptr;
+        return GdipGetImageGraphicsContext(nullptr, &made);
+      },
+      [g] { return GdipCreateBitmapFromGraphics(1, 1, g, nullptr); },
+      [] {
+        GpBitmap* made = nullptr;
+        return GdipCreateBitmapFromGraphics(1, 1, nullptr, &made);
+      },
+      [] { return GdipDeleteGraphics(nullptr); },
+      [] { return GdipDisposeImage(nullptr); },
+      [] { return GdipDeletePath(nullptr); },
+      [] { return GdipDeleteBrush(nullptr); },
+      [] { return GdipDeletePen(nullptr); },
+      [&] { return GdipGetSmoothingMode(nullptr, &mode); },
+      [g] { return GdipGetSmoothingMode(g, nullptr); },
+      [] { return GdipSetSmoothingMode(nullptr, SmoothingModeNone); },
+      [] { return GdipSetInterpolationMode(nullptr, InterpolationModeDefault); },
+      [g] { return GdipGetInterpolationMode(g, nullptr); },
+      [] { return GdipSetTextRenderingHint(nullptr, TextRenderingHintAntiAlias); },
+      [g] { return GdipGetTextRenderingHint(g, nullptr); },
+      [&] { return GdipGetDC(nullptr, &hdc); },
+      [g] { return GdipGetDC(g, nullptr); },
+      [] { return GdipReleaseDC(nullptr, nullptr); },
+      [&] { return GdipGetImageWidth(nullptr, &size); },
+      [&] { return GdipGetImageHeight(nullptr, &size); },
+      [g] { return GdipDrawImageRect(g, nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [&] { return GdipDrawImageRect(nullptr, nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [] { return GdipAddPathRectangle(nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [] { return GdipAddPathLine(nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [] { return GdipAddPathArc(nullptr, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 90.0f); },
+      [] { return GdipClosePathFigure(nullptr); },
+      [&] { return GdipFillPath(g, nullptr, path); },
+      [&] { return GdipFillPath(g, black_, nullptr); },
+      [&] { return GdipFillPath(nullptr, black_, path); },
+      [&] { return GdipFillRectangle(g, nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [&] { return GdipFillRectangle(nullptr, black_, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [&] { return GdipDrawLine(g, nullptr, 0.0f, 0.0f, 1.0f, 1.0f); },
+      [&] { return GdipDrawLine(nullptr, pen, 0.0f, 0.0f, 1.0f, 1.0f); },
+  };
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(calls[i](), InvalidParameter);
+  }
+  GdipDeletePen(pen);
+  GdipDeletePath(path);
+  EXPECT_EQ(Testing::LiveObjectCounts(), before);
+}
+
+TEST_F(GdiplusTest, BadCallsLeaveTheContextDrawing) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  Canvas canvas(8, 8);
+  GpGraphics* g = canvas.graphics();
+  GpPath* path = NewPath();
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(2, 2, g, &bitmap), Ok);
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(kBlack, 1.0f, UnitWorld, &pen), Ok);
+  struct Case {
+    const char* name;
+    std::function<Status()> call;
+    Status status;
+  };
+  const Case cases[] = {
+      {"NaN rectangle", [&] { return GdipFillRectangle(g, black_, nan, 0, 1, 1); },
+       InvalidParameter},
+      {"infinite rectangle", [&] { return GdipFillRectangle(g, black_, 0, 0, inf, 1); },
+       InvalidParameter},
+      {"enormous rectangle", [&] { return GdipFillRectangle(g, black_, -3e38f, 0, 3e38f, 1); }, Ok},
+      {"NaN line", [&] { return GdipDrawLine(g, pen, 0, 0, nan, 1); }, InvalidParameter},
+      {"NaN pen",
+       [&] {
+         GpPen* bad = nullptr;
+         return GdipCreatePen1(kBlack, nan, UnitWorld, &bad);
+       },
+       InvalidParameter},
+      {"negative pen",
+       [&] {
+         GpPen* bad = nullptr;
+         return GdipCreatePen1(kBlack, -1.0f, UnitWorld, &bad);
+       },
+       InvalidParameter},
+      {"infinite path line", [&] { return GdipAddPathLine(path, 0, 0, inf, 0); }, InvalidParameter},
+      {"enormous line", [&] { return GdipDrawLine(g, pen, -3e38f, 0, 3e38f, 3e38f); }, Ok},
+      {"NaN arc", [&] { return GdipAddPathArc(path, 0, 0, 4, 4, nan, 90); }, InvalidParameter},
+      {"NaN path rectangle", [&] { return GdipAddPathRectangle(path, 0, nan, 4, 4); },
+       InvalidParameter},
+      {"image of no source",
+       [&] {
+         return GdipDrawImageRectRect(g, bitmap, 0, 0, 4, 4, 0, 0, 0, 2, UnitPixel, nullptr,
+                                      nullptr, nullptr);
+       },
+       InvalidParameter},
+      {"image at NaN", [&] { return GdipDrawImageRect(g, bitmap, nan, 0, 2, 2); },
+       InvalidParameter},
+      {"image of huge scale",
+       [&] {
+         return GdipDrawImageRectRect(g, bitmap, 0, 0, 3e38f, 3e38f, 0, 0, 1e-38f, 1e-38f,
+                                      UnitPixel, nullptr, nullptr, nullptr);
+       },
+       Ok},
+      {"bitmap too wide",
+       [&] {
+         GpBitmap* bad = nullptr;
+         return GdipCreateBitmapFromGraphics(100000, 1, g, &bad);
+       },
+       ValueOverflow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), c.status);
+    canvas.CopyFrom(bitmap);  // clears the canvas (the bitmap is transparent)
+    EXPECT_EQ(GdipFillRectangle(g, black_, 1, 1, 2, 2), Ok);
+    EXPECT_EQ(canvas.Pixel(2, 2), kBlack);
+  }
+  // The path took none of the bad figures.
+  EXPECT_EQ(GdipAddPathRectangle(path, 5, 5, 2, 2), Ok);
+  canvas.CopyFrom(bitmap);
+  FillAndDelete(canvas, path);
+  EXPECT_EQ(canvas.Picture(),
+            "........\n"
+            "........\n"
+            "........\n"
+            "........\n"
+            "........\n"
+            ".....##.\n"
+            ".....##.\n"
+            "........\n");
+  GdipDeletePen(pen);
+  GdipDisposeImage(bitmap);
+}
+
+TEST_F(GdiplusTest, EveryObjectMadeIsCountedUntilDeleted) {
+  using Testing::ObjectKind;
+  Canvas canvas(4, 4);
+  const auto start = Testing::LiveObjectCounts();
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(4, 4, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* inner = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+  GpPath* path = NewPath();
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0x80FF0000, &brush), Ok);
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(kBlack, 1.0f, UnitPixel, &pen), Ok);
+  for (ObjectKind kind : {ObjectKind::Graphics, ObjectKind::Bitmap, ObjectKind::Path,
+                          ObjectKind::Brush, ObjectKind::Pen}) {
+    EXPECT_EQ(Testing::LiveObjects(kind), start[static_cast<int>(kind)] + 1)
+        << static_cast<int>(kind);
+  }
+  EXPECT_EQ(GdipAddPathRectangle(path, 0, 0, 2, 2), Ok);
+  EXPECT_EQ(GdipFillPath(inner, brush, path), Ok);
+  EXPECT_EQ(GdipDrawLine(inner, pen, 0, 3, 4, 3), Ok);
+  EXPECT_EQ(GdipDrawImageRect(canvas.graphics(), bitmap, 0, 0, 4, 4), Ok);
+  EXPECT_EQ(GdipDeletePen(pen), Ok);
+  EXPECT_EQ(GdipDeleteBrush(brush), Ok);
+  EXPECT_EQ(GdipDeletePath(path), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+  EXPECT_EQ(Testing::LiveObjectCounts(), start);
+  // Half-transparent red over nothing stays half-transparent red, premultiplied.
+  EXPECT_EQ(canvas.Pixel(0, 0), 0x80800000u);
+}
+
+}  // namespace
