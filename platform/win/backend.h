@@ -1,0 +1,87 @@
+// How the window-system core meets the back end that presents its windows.
+//
+// The core owns every window's state (tree, styles, text, rectangles, timers, invalid areas,
+// dialog and control state, menus) and decides what every message and input means. A back end
+// only presents: it mirrors windows as native widgets or surfaces when told of changes,
+// schedules the timers and paints the core asks for, runs modal loops, shows menus, and hands
+// what happened (a timer fell due, a paint is possible, a click, a key, a chosen menu item)
+// back through the functions of win::events. It reads window state through the ordinary calls
+// (GetWindowLongPtr, GetWindowText, GetWindowRect, TBM_GETPOS, ...).
+//
+// Exactly one back end is installed, before the first window is made; without an explicit
+// Install the first call that needs one installs the one that TGC_BACKEND names, or headless
+// when no display is present.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "platform/win/window_types.h"
+
+namespace win {
+
+enum class WindowChange { Text, Rect, Visibility, Enabled, Focus, Iconic, ControlState, Icon };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The window is in the tree with its class, styles, text and rectangle, not yet visible, and
+  // is about to receive WM_NCCREATE.
+  virtual void WindowCreated(HWND window) = 0;
+  // The window has had WM_DESTROY and is about to get WM_NCDESTROY; its descendants are gone.
+  virtual void WindowDestroyed(HWND window) = 0;
+  virtual void WindowChanged(HWND window, WindowChange change) = 0;
+
+  // Call events::TimerDue every elapseMs milliseconds until TimerKilled; setting an existing
+  // timer again restarts it.
+  virtual void TimerSet(HWND window, UINT_PTR id, UINT elapseMs) = 0;
+  virtual void TimerKilled(HWND window, UINT_PTR id) = 0;
+  // A part of the window became invalid: call events::Paint for it soon.
+  virtual void PaintRequested(HWND window, const RECT& area) = 0;
+  // Call events::Paint for the window now, if the back end can draw outside its own loop.
+  virtual void PaintNow(HWND window) = 0;
+  // A message was queued: call events::DeliverPostedMessages soon.
+  virtual void MessagePosted() = 0;
+
+  // Runs until EndModalLoop(dialog), or returns early when nothing could ever end the loop.
+  virtual void RunModalLoop(HWND dialog) = 0;
+  virtual void EndModalLoop(HWND dialog) = 0;
+  // Shows the menu at a point on the screen; a chosen item goes to events::MenuCommand.
+  virtual void ShowSystemMenu(HWND window, HMENU menu, POINT screen) = 0;
+  virtual void CursorChanged(HCURSOR cursor) = 0;
+};
+
+// Fails (false) once a window exists or another back end has been installed.
+bool InstallBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();
+
+// What a back end reports to the core. Calls for stale handles are ignored.
+namespace events {
+
+// Delivers WM_TIMER (or calls the timer's TIMERPROC) if the timer still exists.
+void TimerDue(HWND window, UINT_PTR id);
+void DeliverPostedMessages();
+// Runs WM_ERASEBKGND and WM_PAINT with a device context on `cairo` (client coordinates), for
+// what is invalid plus `area` (the part the back end must redraw anyway; may be empty).
+void Paint(HWND window, cairo_t* cairo, const RECT& area);
+// A user's click on a push button.
+void ButtonClicked(HWND button);
+// A user moved a trackbar: the position is set (within the range) and the parent gets
+// WM_HSCROLL with the scroll code.
+void TrackbarScrolled(HWND trackbar, int position, WORD code);
+// A key went down in a window; true if the dialog manager used it (Enter, Escape, Alt+Space).
+bool KeyPressed(HWND window, UINT virtualKey, bool alt);
+// A right click, at a point on the screen: WM_CONTEXTMENU.
+void ContextMenuRequested(HWND window, POINT screen);
+// An item of the menu shown by ShowSystemMenu was chosen: WM_SYSCOMMAND.
+void MenuCommand(HWND window, UINT id);
+// The window manager's close box.
+void CloseRequested(HWND window);
+// The window manager minimised or restored the window.
+void IconicChanged(HWND window, bool iconic);
+
+}  // namespace events
+
+}  // namespace win

@@ -1,0 +1,86 @@
+// The back end with no display, for tests and off-screen rendering. Each window's client area
+// is an ARGB32 image surface; time is the performance counter (a win::ManualClock in tests);
+// nothing happens until the owner pumps: Pump delivers queued messages, the timers due at the
+// counter's reading and the pending paints of visible windows. A modal loop calls the modal
+// driver once with the dialog; if the dialog is still not ended when the driver returns (or
+// there is no driver), nothing else could end it, so the loop gives up and DialogBox returns
+// -1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "platform/win/backend.h"
+#include "platform/win/perf_counter.h"
+#include "platform/win/resources.h"
+
+namespace win::headless {
+
+class HeadlessBackend final : public Backend {
+ public:
+  using ModalDriver = std::function<void(HWND dialog)>;
+  struct ShownMenu {
+    HWND window;
+    HMENU menu;
+    POINT at;
+  };
+
+  // Delivers queued messages, then every timer due at the performance counter's reading
+  // (each at most once, earliest first), then queued messages again, then pending paints.
+  void Pump();
+  // Moves the clock forward by `milliseconds`, stopping at every timer's due time on the way
+  // to pump there, and pumps once more at the end.
+  void RunFor(ManualClock& clock, double milliseconds);
+
+  // The window's client area; null for a stale window.
+  cairo_surface_t* Surface(HWND window) const;
+  // One pixel of the client area as stored (premultiplied ARGB); 0 outside it.
+  std::uint32_t Pixel(HWND window, int x, int y) const;
+  // How many timers are scheduled, for one window or for all.
+  std::size_t ScheduledTimers(HWND window = nullptr) const;
+  std::optional<ShownMenu> LastShownMenu() const { return shownMenu_; }
+  HCURSOR Cursor() const { return cursor_; }
+  void SetModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
+
+  void WindowCreated(HWND window) override;
+  void WindowDestroyed(HWND window) override;
+  void WindowChanged(HWND window, WindowChange change) override;
+  void TimerSet(HWND window, UINT_PTR id, UINT elapseMs) override;
+  void TimerKilled(HWND window, UINT_PTR id) override;
+  void PaintRequested(HWND window, const RECT& area) override;
+  void PaintNow(HWND window) override;
+  void MessagePosted() override {}
+  void RunModalLoop(HWND dialog) override;
+  void EndModalLoop(HWND) override {}
+  void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
+  void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
+
+ private:
+  struct Schedule {
+    LONGLONG intervalTicks;
+    LONGLONG dueTicks;
+    std::uint64_t order;  // equal due times fire in the order they were set
+  };
+  using TimerKey = std::pair<HWND, UINT_PTR>;
+
+  void PaintOne(HWND window);
+  void ResizeSurface(HWND window);
+
+  std::map<HWND, SurfacePtr> surfaces_;
+  std::map<TimerKey, Schedule> timers_;
+  std::uint64_t nextOrder_ = 0;
+  std::set<HWND> pendingPaints_;
+  std::optional<ShownMenu> shownMenu_;
+  HCURSOR cursor_ = nullptr;
+  ModalDriver modalDriver_;
+};
+
+// The installed back end, installing a headless one if none is installed yet. Throws
+// std::bad_cast if another kind of back end is installed.
+HeadlessBackend& Use();
+
+}  // namespace win::headless

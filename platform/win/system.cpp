@@ -1,0 +1,76 @@
+#include "platform/win/system.h"
+
+#include <array>
+
+#include "platform/win/device_context.h"
+
+namespace {
+
+constexpr int kColorCount = 31;
+
+std::array<COLORREF, kColorCount>& Colors() {
+  static std::array<COLORREF, kColorCount> colors = [] {
+    std::array<COLORREF, kColorCount> table{};
+    table[COLOR_WINDOW] = 0x00FFFFFF;
+    table[COLOR_WINDOWTEXT] = 0x00000000;
+    table[COLOR_BTNFACE] = 0x00F4F5F6;
+    table[COLOR_BTNTEXT] = 0x00000000;
+    return table;
+  }();
+  return colors;
+}
+
+bool InTable(int index) { return index >= 0 && index < kColorCount; }
+
+}  // namespace
+
+COLORREF GetSysColor(int index) { return InTable(index) ? Colors()[index] : 0; }
+
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colors) {
+  if (count < 0 || (count > 0 && (indices == nullptr || colors == nullptr))) return FALSE;
+  for (int i = 0; i < count; ++i) {
+    if (!InTable(indices[i])) return FALSE;
+  }
+  for (int i = 0; i < count; ++i) Colors()[indices[i]] = colors[i];
+  return TRUE;
+}
+
+HBRUSH GetSysColorBrush(int index) {
+  return InTable(index) ? reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(index + 1))
+                        : nullptr;
+}
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN:
+      return 1920;
+    case SM_CYSCREEN:
+      return 1080;
+    case SM_CXICON:
+    case SM_CYICON:
+      return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+int win::BrushColorIndex(HBRUSH brush) {
+  const auto value = reinterpret_cast<std::uintptr_t>(brush);
+  return value >= 1 && value <= kColorCount ? static_cast<int>(value - 1) : -1;
+}
+
+void win::FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+  const int index = BrushColorIndex(brush);
+  if (dc == nullptr || dc->cairo == nullptr || index < 0) return;
+  const COLORREF color = GetSysColor(index);
+  cairo_t* cairo = dc->cairo;
+  cairo_save(cairo);
+  cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       ((color >> 16) & 0xFF) / 255.0);
+  cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  cairo_fill(cairo);
+  cairo_restore(cairo);
+}

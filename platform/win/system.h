@@ -1,0 +1,36 @@
+// The system colour table and the system metrics. The colours start as the headless desktop's
+// (COLOR_BTNFACE is #F6F5F4, the GTK Adwaita theme's background); a back end that presents
+// through a toolkit puts the toolkit's colours in with SetSysColors.
+#pragma once
+
+#include "platform/win/window_types.h"
+
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNTEXT = 18;
+
+// 0 for an index out of the table.
+COLORREF GetSysColor(int index);
+BOOL SetSysColors(int count, const int* indices, const COLORREF* colors);
+// The brush of a system colour; painting with it uses the colour of the moment.
+HBRUSH GetSysColorBrush(int index);
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CXSMICON = 49;
+inline constexpr int SM_CYSMICON = 50;
+
+// 0 for an unknown index.
+int GetSystemMetrics(int index);
+
+namespace win {
+
+// The system colour a brush stands for, or -1 when it is no brush.
+int BrushColorIndex(HBRUSH brush);
+// Fills a rectangle of a device context with a brush's colour.
+void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
+
+}  // namespace win

@@ -1,0 +1,90 @@
+// Inside the window-system core: the record behind each HWND and the table that finds it.
+// Records are only reached through Find with a handle, and any message sent may destroy the
+// window it went to, so code that sends a message looks its record up again afterwards.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win/device_context.h"
+#include "platform/win/window.h"
+
+namespace win::detail {
+
+struct Timer {
+  UINT elapseMs;
+  TIMERPROC procedure;
+};
+
+struct TrackbarState {
+  int min = 0;
+  int max = 100;
+  int pos = 0;
+  int pageSize = 20;
+  int lineSize = 1;
+};
+
+struct DialogState {
+  DLGPROC procedure = nullptr;
+  std::string fontName;
+  int pointSize = 8;
+  SIZE baseUnits{};
+  bool modalLoopRunning = false;
+  bool ended = false;
+  INT_PTR result = -1;
+  INT_PTR* resultOut = nullptr;  // DialogBox's result, while it waits for the dialog
+};
+
+struct Window {
+  HWND handle = nullptr;
+  HWND parent = nullptr;  // the desktop for top-level windows
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // in creation order, which is also tab order
+  WNDCLASS windowClass{};
+  std::string className;
+  WNDPROC procedure = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT_PTR id = 0;
+  LONG_PTR userData = 0;
+  std::string text;
+  RECT rect{};  // in the parent's client coordinates
+  bool destroying = false;
+
+  RECT invalid{};  // empty: nothing to paint
+  bool eraseRequested = false;
+  cairo_t* paintTarget = nullptr;  // lent by the back end during events::Paint
+  DeviceContext paintDc;
+
+  std::map<UINT_PTR, Timer> timers;
+  HICON bigIcon = nullptr;
+  HICON smallIcon = nullptr;
+  HMENU systemMenu = nullptr;
+
+  std::optional<DialogState> dialog;
+  TrackbarState trackbar;
+  HICON staticIcon = nullptr;
+};
+
+Window* Find(HWND handle);
+// Every live window, parents before their children.
+std::vector<HWND> AllWindows();
+bool AnyWindowBesidesDesktop();
+POINT ScreenOrigin(const Window& window);
+HWND TopLevelOf(HWND window);
+
+// The window procedures of the system classes.
+LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Housekeeping other parts of the core do when a window goes.
+void ForgetPostedMessages(HWND window);
+void DestroySystemMenu(Window& window);
+void UpdateSystemMenu(Window& window);
+bool IsEmpty(const RECT& rect);
+
+}  // namespace win::detail
