@@ -259,8 +259,9 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   if (w == nullptr) return nullptr;
   std::vector<HWND> stops;
   for (HWND child : w->children) {
-    if ((GetWindowLongPtr(child, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
-        IsWindowEnabled(child)) {
+    // The control's own visibility: a dialog sets its focus before it shows itself.
+    const LONG_PTR style = GetWindowLongPtr(child, GWL_STYLE);
+    if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
       stops.push_back(child);
     }
   }

@@ -76,7 +76,8 @@ HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
-// The next (or previous) visible, enabled control with WS_TABSTOP after `control`, wrapping.
+// The next (or previous) control with WS_TABSTOP, WS_VISIBLE and not WS_DISABLED after
+// `control`, wrapping; the first (or last) one for a null `control`.
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels: x·baseX/4 and y·baseY/8, rounded to nearest.
 BOOL MapDialogRect(HWND dialog, RECT* rect);

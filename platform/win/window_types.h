@@ -34,6 +34,10 @@ using HCURSOR = HICON;  // cursors live in the icon table
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+using LPPOINT = POINT*;
+
 struct SIZE {
   LONG cx;
   LONG cy;
