@@ -1,0 +1,11 @@
+// The program's entry point: runs the one application object's InitInstance, then its
+// ExitInstance, whose result is the exit status. There is no message loop to run after a TRUE
+// InitInstance: the program's windows are modal dialogs, which run their own loops.
+#include "platform/mfc/win_app.h"
+
+int main() {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) return 1;
+  app->InitInstance();
+  return app->ExitInstance();
+}
