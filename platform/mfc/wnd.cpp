@@ -42,9 +42,9 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWnd::~CWnd() {
-  if (!temporary_ && m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) {
-    ::DestroyWindow(m_hWnd);
-  }
+  // A temporary object never owned its window (and may go only at the process's end).
+  if (temporary_) return;
+  if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) ::DestroyWindow(m_hWnd);
   if (FromHandlePermanent(m_hWnd) == this) Detach();
   if (creatingWindow == this) creatingWindow = nullptr;
 }

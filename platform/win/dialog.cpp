@@ -137,6 +137,12 @@ SIZE win::DialogBaseUnits(const std::string& fontName, int pointSize) {
   return it->second;
 }
 
+std::optional<win::DialogFont> win::GetDialogFont(HWND dialog) {
+  const win::detail::Window* w = Find(dialog);
+  if (w == nullptr || !w->dialog) return std::nullopt;
+  return DialogFont{w->dialog->fontName, w->dialog->pointSize, w->dialog->baseUnits};
+}
+
 HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
                                DLGPROC procedure, LPARAM initParam) {
   const HWND dialog = CreateDialogWindow(instance, dialogTemplate, owner, procedure);

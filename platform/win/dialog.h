@@ -5,6 +5,7 @@
 // default one (IDOK when there is none), and a modal dialog runs until EndDialog.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 
 namespace win {
+
+// The font of a dialog's template, in which a back end presents the dialog's controls.
+struct DialogFont {
+  std::string name;
+  int pointSize;
+  SIZE baseUnits;
+};
+// Empty for a window that is no dialog.
+std::optional<DialogFont> GetDialogFont(HWND dialog);
 
 // The dialog base units of a font: baseX is the average width of the 52 letters A-Z and a-z,
 // baseY the font's height (ascent + descent), in pixels at 96 dots per inch, measured once

@@ -123,6 +123,13 @@ TEST_F(DialogTest, LayoutInDialogUnitsOfTheTemplateFont) {
   EXPECT_GE(base.cy, 11);
   EXPECT_LE(base.cy, 16);
 
+  const std::optional<win::DialogFont> font = win::GetDialogFont(dialog);
+  ASSERT_TRUE(font.has_value());
+  EXPECT_EQ(font->name, "MS Shell Dlg");
+  EXPECT_EQ(font->pointSize, 8);
+  EXPECT_EQ(font->baseUnits.cx, base.cx);
+  EXPECT_FALSE(win::GetDialogFont(GetDlgItem(dialog, 1001)).has_value());
+
   RECT client{};
   GetClientRect(dialog, &client);
   EXPECT_EQ(client.right, Round(170, base.cx, 4));
