@@ -10,7 +10,7 @@ namespace {
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(cairo_t* cairo, const GpBrush& brush) {
-  PatternPtr pattern = brush.MakePattern(cairo);
+  PatternPtr pattern = brush.MakePattern();
   cairo_set_source(cairo, pattern.get());
   cairo_fill(cairo);
   return Ok;
@@ -25,14 +25,16 @@ PatternPtr SolidPattern(ARGB color) {
       cairo_pattern_destroy);
 }
 
-PatternPtr GpBrush::MakePattern(cairo_t* /*cairo*/) const {
-  return SolidPattern(std::get<SolidFill>(kind).color);
+PatternPtr GpBrush::MakePattern() const {
+  if (const auto* solid = std::get_if<SolidFill>(&kind)) return SolidPattern(solid->color);
+  if (const auto* line = std::get_if<LineGradient>(&kind)) return LinePattern(*line);
+  return PathPattern(std::get<PathGradient>(kind));
 }
 
 Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   if (!detail::Started()) return GdiplusNotInitialized;
   if (brush == nullptr) return InvalidParameter;
-  *brush = new (std::nothrow) GpBrush{{}, SolidFill{color}};
+  *brush = new (std::nothrow) GpBrush(SolidFill{color});
   if (*brush == nullptr) return OutOfMemory;
   return Ok;
 }

@@ -22,7 +22,14 @@ struct GpPath;
 // InvalidParameter.
 struct GpBrush;
 using GpSolidFill = GpBrush;
+using GpLineGradient = GpBrush;
+using GpPathGradient = GpBrush;
 struct GpPen;
+struct GpMatrix;
+struct GpFont;
+struct GpStringFormat;
+using GpRectF = RectF;
+using GpPointF = PointF;
 struct GpImageAttributes;  // never made here; image drawing takes none
 
 using DrawImageAbort = BOOL (*)(void* data);
@@ -89,5 +96,67 @@ Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen);
 Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
 Status GdipDeletePen(GpPen* pen);
+
+// Linear gradients run across `rect`: Horizontal from its left edge to its right edge,
+// Vertical from top to bottom, ForwardDiagonal from the top-left corner to the bottom-right
+// and BackwardDiagonal from the top-right to the bottom-left, the position along a diagonal
+// being the mean of the horizontal and vertical fractions. WrapModeTile repeats the ramp
+// beyond the rectangle, the flip modes mirror it, WrapModeClamp holds the end colours.
+Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2,
+                                   LinearGradientMode mode, WrapMode wrapMode,
+                                   GpLineGradient** lineGradient);
+// The colour at position p is color1 + (color2 - color1) * factor(p), with factor linear
+// between the given positions, which rise from 0 to 1.
+Status GdipSetLineBlend(GpLineGradient* brush, const REAL* blend, const REAL* positions, INT count);
+// A gradient from a centre point to the outline of a path (flattened into points): the
+// centre colour at the centre, each outline point's surround colour at that point.
+Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** polyGradient);
+Status GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color);
+Status GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPointF* point);
+Status GdipGetPathGradientPointCount(GpPathGradient* brush, INT* count);
+// Gives the first *count outline points their colours; the points beyond take the last one.
+Status GdipSetPathGradientSurroundColorsWithCount(GpPathGradient* brush, const ARGB* color,
+                                                  INT* count);
+
+// Matrices: affine transforms. Angles are degrees, clockwise on screen (y grows downwards).
+// Append applies the new operation after the matrix, Prepend before it.
+Status GdipCreateMatrix(GpMatrix** matrix);
+Status GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix);
+Status GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY, MatrixOrder order);
+Status GdipRotateMatrix(GpMatrix* matrix, REAL angle, MatrixOrder order);
+// m11, m12, m21, m22, dx, dy: a point (x, y) maps to (m11 x + m21 y + dx, m12 x + m22 y + dy).
+Status GdipGetMatrixElements(const GpMatrix* matrix, REAL* matrixOut);
+Status GdipDeleteMatrix(GpMatrix* matrix);
+// The world transform maps the coordinates given to the context's calls onto the target;
+// a matrix that cannot be inverted is refused.
+Status GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);
+Status GdipSetWorldTransform(GpGraphics* graphics, GpMatrix* matrix);
+
+// Fonts. A positive lfHeight is the cell height (ascent + descent) in pixels, a negative one
+// the em height, 0 a default size. Face names are matched through fontconfig, so a missing
+// face falls back to a similar one. Text follows the world transform.
+Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font);
+Status GdipDeleteFont(GpFont* font);
+
+// String formats. The generic typographic format is shared by the whole process: it is
+// copied, never changed or deleted. It adds no padding, and a measured string's width leaves
+// out trailing spaces.
+Status GdipStringFormatGetGenericTypographic(GpStringFormat** format);
+Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** newFormat);
+Status GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
+Status GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
+Status GdipDeleteStringFormat(GpStringFormat* format);
+
+// Text is laid out in `layoutRect` by the format's alignments and never clipped. A width of 0
+// keeps it on one line and places it starting at X (Near), centred on X (Center) or ending at
+// X (Far); a wider rectangle wraps it and places it inside. Heights work the same way
+// vertically. `length` -1 reads up to the terminator. codepointsFitted and linesFilled may be
+// null.
+Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                      const RectF* layoutRect, const GpStringFormat* stringFormat,
+                      const GpBrush* brush);
+Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                         const RectF* layoutRect, const GpStringFormat* stringFormat,
+                         RectF* boundingBox, INT* codepointsFitted, INT* linesFilled);
 
 }  // namespace Gdiplus

@@ -46,7 +46,14 @@ class HandleWrapper : public GdiplusBase {
 using Graphics = HandleWrapper<GpGraphics, GdipDeleteGraphics>;
 using GraphicsPath = HandleWrapper<GpPath, GdipDeletePath>;
 using Bitmap = HandleWrapper<GpBitmap, GdipDisposeImage>;
-using SolidBrush = HandleWrapper<GpSolidFill, GdipDeleteBrush>;
+// Every kind of brush has the same handle type, so one wrapper serves them all.
+using Brush = HandleWrapper<GpBrush, GdipDeleteBrush>;
+using SolidBrush = Brush;
+using LinearGradientBrush = Brush;
+using PathGradientBrush = Brush;
 using Pen = HandleWrapper<GpPen, GdipDeletePen>;
+using Matrix = HandleWrapper<GpMatrix, GdipDeleteMatrix>;
+using Font = HandleWrapper<GpFont, GdipDeleteFont>;
+using StringFormat = HandleWrapper<GpStringFormat, GdipDeleteStringFormat>;
 
 }  // namespace Gdiplus

@@ -10,12 +10,15 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/device_context.h"
+
+struct _PangoFontDescription;
 
 namespace Gdiplus {
 
@@ -27,18 +30,31 @@ namespace detail {
 
 void CountObject(Testing::ObjectKind kind, int delta);
 
+// Counts the object alive while it exists; an object shared by the whole process (made once,
+// never deleted by a caller) is left out of the counts.
 template <Testing::ObjectKind Kind>
 struct Counted {
-  Counted() { CountObject(Kind, +1); }
+  explicit Counted(bool counted = true) : counted_(counted) {
+    if (counted_) CountObject(Kind, +1);
+  }
   Counted(const Counted&) = delete;
   Counted& operator=(const Counted&) = delete;
-  ~Counted() { CountObject(Kind, -1); }
+  ~Counted() {
+    if (counted_) CountObject(Kind, -1);
+  }
+
+ private:
+  bool counted_;
 };
 
 bool Started();
 
 // True when every value is a finite number. NaN and infinities never reach cairo.
 bool AllFinite(std::initializer_list<double> values);
+
+// The text functions keep one pango font map from their first use to the last shutdown, so
+// that its caches are released rather than left to the process's end.
+void ReleaseFontMap();
 
 // cairo's own limit for an image side.
 inline constexpr int kMaxImageSide = 32767;
@@ -86,17 +102,41 @@ struct GpPath : detail::Counted<Testing::ObjectKind::Path> {
   bool figureOpen = false;  // whether the next line or arc joins the last point
 
   void Replay(cairo_t* cairo) const;
+  // The figures as polygons, curves flattened to within a tenth of a unit.
+  std::vector<std::vector<PointF>> Flatten() const;
 };
 
 struct SolidFill {
   ARGB color = 0;
 };
 
-struct GpBrush : detail::Counted<Testing::ObjectKind::Brush> {
-  std::variant<SolidFill> kind;
+struct LineGradient {
+  // Maps user space onto the unit square of the gradient rectangle; `start` and `end` are
+  // the ends of the ramp in that square.
+  cairo_matrix_t toUnitSquare;
+  double start[2];
+  double end[2];
+  cairo_extend_t extend;
+  ARGB color1, color2;
+  std::vector<std::pair<double, double>> blend;  // (position, factor), empty: straight ramp
+};
 
-  // A cairo source for filling in the current user space of `cairo`.
-  PatternPtr MakePattern(cairo_t* cairo) const;
+struct PathGradient {
+  // The flattened outline, figure by figure.
+  std::vector<std::vector<PointF>> figures;
+  std::vector<ARGB> surroundColors;  // one per outline point, in figure order
+  PointF center;
+  ARGB centerColor = 0xFFFFFFFF;
+};
+
+struct GpBrush : detail::Counted<Testing::ObjectKind::Brush> {
+  using Kind = std::variant<SolidFill, LineGradient, PathGradient>;
+  explicit GpBrush(Kind kind) : kind(std::move(kind)) {}
+
+  Kind kind;
+
+  // A cairo source for filling in the user space of the coordinates the brush was given.
+  PatternPtr MakePattern() const;
 };
 
 struct GpPen : detail::Counted<Testing::ObjectKind::Pen> {
@@ -105,8 +145,31 @@ struct GpPen : detail::Counted<Testing::ObjectKind::Pen> {
   Unit unit = UnitWorld;
 };
 
-// The cairo source for an ARGB colour.
+struct GpMatrix : detail::Counted<Testing::ObjectKind::Matrix> {
+  cairo_matrix_t matrix;  // identity when made
+};
+
+// pango stays out of this header: glib's TRUE and FALSE macros clash with the window
+// system's constants wherever glib comes first.
+struct FontDescriptionFree {
+  void operator()(_PangoFontDescription* description) const;
+};
+using FontDescriptionPtr = std::unique_ptr<_PangoFontDescription, FontDescriptionFree>;
+
+struct GpFont : detail::Counted<Testing::ObjectKind::Font> {
+  FontDescriptionPtr description;  // family, weight, style and absolute size in pixels
+};
+
+struct GpStringFormat : detail::Counted<Testing::ObjectKind::StringFormat> {
+  using Counted::Counted;
+  StringAlignment align = StringAlignmentNear;
+  StringAlignment lineAlign = StringAlignmentNear;
+};
+
+// The cairo sources for each kind of brush.
 PatternPtr SolidPattern(ARGB color);
+PatternPtr LinePattern(const LineGradient& gradient);
+PatternPtr PathPattern(const PathGradient& gradient);
 
 // The status of using `graphics` at all: GdiplusNotInitialized, InvalidParameter for null,
 // ObjectBusy while its device context is lent, otherwise Ok.

@@ -52,6 +52,27 @@ void GpPath::Replay(cairo_t* cairo) const {
   }
 }
 
+std::vector<std::vector<PointF>> GpPath::Flatten() const {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
+  CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+  Replay(cairo.get());
+  std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)> flat(
+      cairo_copy_path_flat(cairo.get()), cairo_path_destroy);
+  std::vector<std::vector<PointF>> figures;
+  for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+    const cairo_path_data_t& data = flat->data[i];
+    if (data.header.type == CAIRO_PATH_MOVE_TO) figures.emplace_back();
+    if (data.header.type == CAIRO_PATH_MOVE_TO || data.header.type == CAIRO_PATH_LINE_TO) {
+      const cairo_path_data_t& point = flat->data[i + 1];
+      figures.back().push_back(
+          {static_cast<REAL>(point.point.x), static_cast<REAL>(point.point.y)});
+    }
+  }
+  // cairo begins a figure of one point after every close; such figures outline nothing.
+  std::erase_if(figures, [](const std::vector<PointF>& figure) { return figure.size() < 2; });
+  return figures;
+}
+
 Status GdipCreatePath(FillMode fillMode, GpPath** path) {
   if (!detail::Started()) return GdiplusNotInitialized;
   if (path == nullptr) return InvalidParameter;

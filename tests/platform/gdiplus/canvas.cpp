@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace gdiplus_test {
 
 GdiplusSession::GdiplusSession() {
+  // Before fontconfig first starts; later sessions change nothing.
+  setenv("FONTCONFIG_FILE", TGC_TEST_FONTS_CONF, 1);
   const Gdiplus::GdiplusStartupInput input;
   EXPECT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
 }
@@ -47,6 +52,23 @@ std::string Canvas::Picture() const {
     picture += '\n';
   }
   return picture;
+}
+
+Canvas::Ink Canvas::InkBox() const {
+  Ink ink;
+  bool any = false;
+  for (int y = 0; y < cairo_image_surface_get_height(surface_); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(surface_); ++x) {
+      if (Alpha(Pixel(x, y)) == 0) continue;
+      if (!any) ink = {x, y, x + 1, y + 1};
+      any = true;
+      ink.left = std::min(ink.left, x);
+      ink.top = std::min(ink.top, y);
+      ink.right = std::max(ink.right, x + 1);
+      ink.bottom = std::max(ink.bottom, y + 1);
+    }
+  }
+  return ink;
 }
 
 void Canvas::CopyFrom(Gdiplus::GpImage* image) {

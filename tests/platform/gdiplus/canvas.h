@@ -12,6 +12,7 @@
 
 namespace gdiplus_test {
 
+// Starts GDI+ and points fontconfig at the tests' own font set-up (fonts.conf).
 class GdiplusSession {
  public:
   GdiplusSession();
@@ -38,6 +39,16 @@ class Canvas {
   std::uint32_t Pixel(int x, int y) const;
   // Pixels whose alpha is above half, as rows of '#' and '.': handy in failure messages.
   std::string Picture() const;
+  // The smallest rectangle holding every pixel with any alpha, in pixel units (right and
+  // bottom exclusive); all zero when nothing is drawn.
+  struct Ink {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    double CentreX() const { return (left + right) / 2.0; }
+    double CentreY() const { return (top + bottom) / 2.0; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+  };
+  Ink InkBox() const;
   // Copies `image` at (0, 0), pixel for pixel, after clearing the canvas.
   void CopyFrom(Gdiplus::GpImage* image);
 
