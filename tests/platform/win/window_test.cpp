@@ -206,6 +206,22 @@ TEST_F(WindowTest, TimersArriveAtTheirClockTimesUntilKilled) {
   EXPECT_EQ(headless.ScheduledTimers(), 0u);
 }
 
+std::vector<UINT_PTR> procedureTicks;
+void RecordTick(HWND, UINT message, UINT_PTR id, DWORD) {
+  if (message == WM_TIMER) procedureTicks.push_back(id);
+}
+
+TEST_F(WindowTest, ATimerWithAProcedureCallsItInsteadOfSendingWmTimer) {
+  const HWND top = Make(WS_POPUP, 0, 0, 10, 10);
+  procedureTicks.clear();
+  SetTimer(top, 3, 10, RecordTick);
+  received.clear();
+  headless.RunFor(clock, 20);
+  EXPECT_EQ(procedureTicks, (std::vector<UINT_PTR>{3, 3}));
+  EXPECT_TRUE(Messages(top).empty());
+  KillTimer(top, 3);
+}
+
 TEST_F(WindowTest, SettingATimerAgainRestartsIt) {
   const HWND top = Make(WS_POPUP, 0, 0, 10, 10);
   SetTimer(top, 1, 30, nullptr);
@@ -241,6 +257,11 @@ TEST_F(WindowTest, InvalidationsEndInOnePaintThatReachesThePixels) {
   received.clear();
   headless.Pump();
   EXPECT_TRUE(received.empty());
+
+  // UpdateWindow paints at once, without waiting for the pump.
+  InvalidateRect(top, &a, FALSE);
+  UpdateWindow(top);
+  EXPECT_EQ(Messages(top), std::vector<UINT>{WM_PAINT});
 
   // Erasing fills with the class background, the headless desktop's button face.
   paintDraws = false;
