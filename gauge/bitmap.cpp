@@ -1,5 +1,6 @@
 #include "gauge/bitmap.h"
 
+#include "gauge/narrow.h"
 #include "platform/win/desktop.h"
 
 namespace GaugeV3 {
@@ -44,8 +45,8 @@ void GBitmap::DrawAt(Graphics* graphics, double x, double y) const {
   if (bitmap == nullptr || graphics == nullptr) return;
   const UINT height = GetHeight();
   const UINT width = GetWidth();
-  graphics->SetStatus(GdipDrawImageRect(graphics->handle, bitmap->handle, static_cast<REAL>(x),
-                                        static_cast<REAL>(y), static_cast<REAL>(width),
+  graphics->SetStatus(GdipDrawImageRect(graphics->handle, bitmap->handle, NarrowToFloat(x),
+                                        NarrowToFloat(y), static_cast<REAL>(width),
                                         static_cast<REAL>(height)));
 }
 

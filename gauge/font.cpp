@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "gauge/narrow.h"
+
 namespace GaugeV3 {
 
 using namespace Gdiplus;
@@ -98,8 +100,7 @@ void GFont::MeasureOrDraw(Graphics* context, const WCHAR* text, float x, float y
     if (saved != nullptr && turned != nullptr) {
       turned->SetStatus(GdipCloneMatrix(saved->handle, &turned->handle));
       turned->SetStatus(GdipTranslateMatrix(turned->handle, -x, -y, MatrixOrderAppend));
-      turned->SetStatus(
-          GdipRotateMatrix(turned->handle, static_cast<REAL>(angle), MatrixOrderAppend));
+      turned->SetStatus(GdipRotateMatrix(turned->handle, NarrowToFloat(angle), MatrixOrderAppend));
       turned->SetStatus(GdipTranslateMatrix(turned->handle, x, y, MatrixOrderAppend));
     }
     if (turned == nullptr || turned->handle == nullptr || saved->handle == nullptr) {

@@ -40,8 +40,9 @@ void* GdipAlloc(std::size_t size);
 void GdipFree(void* block);
 
 // Contexts. A context made from a device context draws on the device context's cairo
-// context, under the transform that context had when this one was made. The desktop
-// window's context draws nothing: it only serves to make screen-compatible bitmaps.
+// context, under the transform that context had when this one was made. Of the windows only
+// the desktop has a context (other windows paint through device contexts: NotImplemented),
+// and it draws nothing: it serves to make screen-compatible bitmaps.
 Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
 Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics);
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);

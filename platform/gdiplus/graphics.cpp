@@ -12,13 +12,13 @@ bool IsAntialiased(SmoothingMode mode) {
          mode == SmoothingModeAntiAlias8x8;
 }
 
-Status NewGraphics(GpGraphics** graphics, GpGraphics*& made) {
-  made = new (std::nothrow) GpGraphics;
-  if (made == nullptr) return OutOfMemory;
+// A context with the platform's initial settings, or null without memory.
+GpGraphics* NewGraphics() {
+  GpGraphics* made = new (std::nothrow) GpGraphics;
+  if (made == nullptr) return nullptr;
   cairo_matrix_init_identity(&made->base);
   cairo_matrix_init_identity(&made->world);
-  *graphics = made;
-  return Ok;
+  return made;
 }
 
 }  // namespace
@@ -57,10 +57,11 @@ Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   if (hdc == nullptr || hdc->cairo == nullptr) return InvalidParameter;
   // A device context whose cairo context has already failed would swallow every drawing.
   if (cairo_status(hdc->cairo) != CAIRO_STATUS_SUCCESS) return GenericError;
-  GpGraphics* made = nullptr;
-  if (Status status = NewGraphics(graphics, made); status != Ok) return status;
+  GpGraphics* made = NewGraphics();
+  if (made == nullptr) return OutOfMemory;
   made->cairo = hdc->cairo;
   cairo_get_matrix(hdc->cairo, &made->base);
+  *graphics = made;
   return Ok;
 }
 
@@ -71,8 +72,8 @@ Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics) {
   if (hwnd == nullptr) return InvalidParameter;
   // Windows paint through their device contexts; only the desktop has a context here.
   if (hwnd != GetDesktopWindow()) return NotImplemented;
-  GpGraphics* made = nullptr;
-  return NewGraphics(graphics, made);
+  *graphics = NewGraphics();
+  return *graphics == nullptr ? OutOfMemory : Ok;
 }
 
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
@@ -82,10 +83,11 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   if (image == nullptr) return InvalidParameter;
   CairoPtr cairo(cairo_create(image->surface.get()), cairo_destroy);
   if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
-  GpGraphics* made = nullptr;
-  if (Status status = NewGraphics(graphics, made); status != Ok) return status;
+  GpGraphics* made = NewGraphics();
+  if (made == nullptr) return OutOfMemory;
   made->cairo = cairo.get();
   made->owned = std::move(cairo);
+  *graphics = made;
   return Ok;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -116,8 +117,8 @@ struct PlacedText {
   PangoRectangle logical;  // in pango units, relative to the layout's origin
 };
 
-// Checks the arguments shared by drawing and measuring and lays the text out on `graphics`,
-// whose DrawScope must be open.
+// Lays the text out on `graphics`, whose DrawScope must be open, and places its box by the
+// format's alignments.
 PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& font,
                   const RectF& rect, const GpStringFormat& format) {
   PangoContextPtr context(pango_font_map_create_context(FontMap()), g_object_unref);
@@ -128,8 +129,10 @@ PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& f
   PangoLayout* layout = placed.layout.get();
   pango_layout_set_font_description(layout, font.description.get());
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  if (rect.Width > 0.0f) {
-    pango_layout_set_width(layout, static_cast<int>(rect.Width * PANGO_SCALE));
+  // pango takes the wrapping width as an int of 1/1024 pixels; wider rectangles never wrap.
+  const double wrapWidth = static_cast<double>(rect.Width) * PANGO_SCALE;
+  if (rect.Width > 0.0f && wrapWidth < std::numeric_limits<int>::max()) {
+    pango_layout_set_width(layout, static_cast<int>(wrapWidth));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, format.align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
                                        : format.align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT

@@ -89,6 +89,18 @@ TEST_F(GBitmapTest, DrawAtCoversItsPixelSizeAtAFractionalPoint) {
   }
 }
 
+TEST_F(GBitmapTest, DrawAtBeyondTheFloatRangeIsRefused) {
+  GBitmap surface;
+  surface.Create(2, 2);
+  FillBlack(surface);
+  for (double x : {1e300, -1e300}) {
+    Canvas canvas(4, 4);
+    surface.DrawAt(canvas.context(), x, 0);
+    EXPECT_EQ(canvas.context()->GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(canvas.InkBox().Width(), 0);
+  }
+}
+
 TEST_F(GBitmapTest, RefusedBitmapIsHeldWithItsStatus) {
   GBitmap surface;
   surface.Create(0, 5);

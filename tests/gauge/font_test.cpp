@@ -119,7 +119,7 @@ TEST_F(FontTest, HintAndTransformArePutBackOnEveryPath) {
 
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const WCHAR* text : {static_cast<const WCHAR*>(nullptr), L"0"}) {
-    for (double angle : {0.0, 0.00005, 0.0001, -0.0001, 30.0, -400.0, nan}) {
+    for (double angle : {0.0, 0.00005, 0.0001, -0.0001, 30.0, -400.0, 1e300, nan}) {
       SCOPED_TRACE(testing::Message() << (text ? "text" : "null") << " at " << angle);
       RectF box(1, 2, 3, 4);
       font.MeasureString(canvas.context(), text, 30, 30, angle, &box);

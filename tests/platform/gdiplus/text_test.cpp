@@ -156,6 +156,7 @@ TEST_F(TextTest, FormatsAndBadArguments) {
   const RectF layout(10, 10, 0, 0);
   const RectF nanLayout(std::nanf(""), 10, 0, 0);
   RectF box(1, 2, 3, 4);
+  INT lines = 0;
   GpGraphics* g = canvas.graphics();
   EXPECT_EQ(GdipMeasureString(g, nullptr, -1, font, &layout, centred_, &box, nullptr, nullptr),
             InvalidParameter);
@@ -185,6 +186,11 @@ TEST_F(TextTest, FormatsAndBadArguments) {
   logfont.lfHeight = 0;
   EXPECT_EQ(GdipCreateFontFromLogfontW(canvas.hdc(), &logfont, &bad), Ok);
   GdipDeleteFont(bad);
+
+  // A rectangle too wide for pango's units lays the text out on one line.
+  const RectF vast(0, 10, 3e38f, 0);
+  EXPECT_EQ(GdipMeasureString(g, L"0 0", -1, font, &vast, centred_, &box, nullptr, &lines), Ok);
+  EXPECT_EQ(lines, 1);
 
   // After all that the context still draws.
   EXPECT_EQ(GdipDrawString(g, L"0", -1, font, &layout, centred_, black_), Ok);
