@@ -200,6 +200,7 @@ Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** fon
     const double cellPerEm = CellPerEm(description.get());
     if (cellPerEm <= 0.0) return FontFamilyNotFound;
     emPixels = height / cellPerEm;
+    if (emPixels > kMaxFontPixels) return InvalidParameter;
   }
   pango_font_description_set_absolute_size(description.get(), emPixels * PANGO_SCALE);
 
