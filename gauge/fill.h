@@ -68,7 +68,9 @@ class GFill {
 Gdiplus::RectF ImageDestination(std::int32_t kind, float imgWidth, float imgHeight,
                                 const Gdiplus::RectF& bounds);
 // Moves the source and destination rectangles by fractions of a pixel, one axis at a time,
-// to make up for where the platform samples image pixels; sizes are kept.
+// to make up for where the platform samples image pixels; sizes are kept. cairo samples
+// source and target alike at pixel centres, so on it the shifts compensate for nothing: at
+// a scale of 1 the image lands 0.6 of a pixel right of and below its destination corner.
 void AdjustImageRects(Gdiplus::RectF& source, Gdiplus::RectF& destination);
 
 }  // namespace GaugeV3

@@ -41,6 +41,11 @@ DrawScope::DrawScope(GpGraphics& graphics) : cairo_(graphics.cairo) {
   cairo_matrix_t matrix;
   cairo_matrix_multiply(&matrix, &graphics.world, &graphics.base);
   cairo_set_matrix(cairo_, &matrix);
+  // Coordinates are not shifted by half a pixel. cairo covers pixel (i, j) with the square
+  // from (i, j) to (i + 1, j + 1) and, aliased, lights it when its centre (i + 0.5, j + 0.5)
+  // is inside, where the platform tests (i, j) itself. Whole-pixel rectangles light the same
+  // pixels either way; an aliased edge at a fraction of a pixel can land one pixel off the
+  // platform's, while antialiased edges and images stay where their coordinates put them.
   cairo_set_antialias(
       cairo_, IsAntialiased(graphics.smoothing) ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 }
