@@ -1,0 +1,218 @@
+#include "counter/counter_face.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "counter/face_layout.h"
+#include "gauge/bitmap.h"
+#include "gauge/fill.h"
+#include "gauge/font.h"
+#include "gauge/shape.h"
+#include "platform/win/system.h"
+
+using namespace Gdiplus;
+using namespace GaugeV3;
+
+namespace {
+
+// The look of one style. Styles outside 0 to 2 use kOtherStyle and the stored digit colours.
+struct FaceStyle {
+  bool rounded;  // round frame rings and digit area, drawn antialiased
+  FillKind frameKind;
+  ARGB frame1, frame2;
+  FillKind areaKind;
+  ARGB area1, area2;
+  bool setsDigitColors;
+  ARGB integerDigits, decimalDigits;
+  bool decimalDrums;  // a red drum behind each decimal window
+  bool gapLines;
+  ARGB gapLineColor;
+  float gapLineInset;  // how far in from the top and bottom a gap line ends, of the gap height
+};
+
+constexpr FaceStyle kStyles[] = {
+    {false, FillBandHorizontal, 0xFF3C3C3C, 0xFF828282, FillBandVertical, 0xFFB4B4B4, 0xFFFFFFFF,
+     true, 0xFF000000, 0xFFFF1414, false, true, 0xFF828282, 0.13f},
+    {false, FillBandHorizontal, 0xFF3C3C3C, 0xFF828282, FillBandVertical, 0xFFA0A0A0, 0xFF3C3C3C,
+     true, 0xFFFFFFFF, 0xFFFFFFFF, true, false, 0, 0.0f},
+    {true, FillBandVertical, 0xFF868686, 0xFFBEBEBE, FillLinearVertical, 0xFFDCDCDC, 0xFFFFFFFF,
+     true, 0xFF4783B5, 0xFFB01E1E, false, true, 0xFFC8C8C8, 0.16f},
+};
+// A new GFill's kind and colours, left as they are.
+constexpr FaceStyle kOtherStyle = {false,
+                                   FillLinearForwardDiagonal,
+                                   0xFFFF0000,
+                                   0xFF0000FF,
+                                   FillLinearForwardDiagonal,
+                                   0xFFFF0000,
+                                   0xFF0000FF,
+                                   false,
+                                   0,
+                                   0,
+                                   false,
+                                   false,
+                                   0,
+                                   0.0f};
+
+const FaceStyle& StyleOf(const CounterState& state) {
+  return state.style >= 0 && state.style <= 2 ? kStyles[state.style] : kOtherStyle;
+}
+
+// Truncation toward zero into an int that saturates instead of being undefined for values
+// out of range; NaN gives 0. Windows of absurd sizes then make bitmaps the platform refuses.
+INT TruncatedInt(double value) {
+  if (std::isnan(value)) return 0;
+  const double limit = std::numeric_limits<INT>::max();
+  return static_cast<INT>(std::clamp(std::trunc(value), -limit, limit));
+}
+
+std::unique_ptr<GShape> MakeShape(const FaceStyle& style, const RectF& rect) {
+  if (style.rounded) {
+    return std::make_unique<GShapeRoundRect>(rect.X, rect.Y, rect.Width, rect.Height, 12.0f);
+  }
+  return std::make_unique<GShapeRect>(rect);
+}
+
+void PaintShape(Graphics* graphics, const GShape& shape, const GFill& fill) {
+  GraphicsPath* path = shape.CreatePath();
+  fill.Paint(graphics, path, shape);
+  delete path;
+}
+
+RectF Inset(const RectF& rect, float by) {
+  return RectF(rect.X + by, rect.Y + by, rect.Width - 2 * by, rect.Height - 2 * by);
+}
+
+void DrawFaceFrame(const CounterState& state, Graphics* graphics, const RectF& face, double margin,
+                   double unit) {
+  const FaceStyle& style = StyleOf(state);
+  GFill frameFill;
+  GFill areaFill;
+  frameFill.kind = style.frameKind;
+  frameFill.color1 = style.frame1;
+  frameFill.color2 = style.frame2;
+  areaFill.kind = style.areaKind;
+  areaFill.color1 = style.area1;
+  areaFill.color2 = style.area2;
+
+  const float frame = static_cast<float>(margin) * static_cast<float>(unit);
+  const RectF& outer = face;
+  const RectF middle = Inset(outer, frame * (1.0f - 0.5f));
+  const RectF inner = Inset(middle, frame * 0.5f);
+
+  SmoothingMode previous = SmoothingModeInvalid;
+  if (style.rounded) {
+    graphics->SetStatus(GdipGetSmoothingMode(graphics->handle, &previous));
+    graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, SmoothingModeHighQuality));
+  }
+  PaintShape(graphics, *MakeShape(style, outer), frameFill);
+  std::swap(frameFill.color1, frameFill.color2);
+  PaintShape(graphics, *MakeShape(style, middle), frameFill);
+  PaintShape(graphics, *MakeShape(style, inner), areaFill);
+  if (style.rounded) graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, previous));
+}
+
+void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int32_t isDecimal,
+                        const RectF& window) {
+  if (!StyleOf(state).decimalDrums || isDecimal == 0) return;
+  GFill drum;
+  drum.kind = FillBandVertical;
+  drum.color1 = 0xFFFF7878;
+  drum.color2 = 0xFFFF0000;
+  PaintShape(graphics, GShapeRect(window), drum);
+}
+
+void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& window,
+                     GFont& integerFont, GFont& decimalFont) {
+  // The strip is up to a pixel larger than the window, so a digit may show one pixel beyond
+  // the window's right and bottom edges; the strip's own edges cut the digits off.
+  GBitmap strip;
+  strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0));
+  if (strip.bitmap == nullptr || strip.bitmap->handle == nullptr) return;  // nothing to draw on
+
+  Graphics* stripGraphics = new Graphics;
+  if (stripGraphics == nullptr) return;
+  stripGraphics->SetStatus(
+      GdipGetImageGraphicsContext(strip.bitmap->handle, &stripGraphics->handle));
+  stripGraphics->SetStatus(GdipSetSmoothingMode(stripGraphics->handle, SmoothingModeDefault));
+  GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
+  for (const StripGlyph& glyph : VisibleStripGlyphs(wheel.position, window.Width, window.Height)) {
+    const std::wstring text = std::to_wstring(glyph.digit);
+    font.DrawString(stripGraphics, text.c_str(), glyph.x, glyph.y, 0.0);
+  }
+  delete stripGraphics;
+
+  strip.DrawAt(graphics, window.X, window.Y);
+}
+
+void DrawGapLine(const CounterState& state, Graphics* graphics, const RectF& gap) {
+  const FaceStyle& style = StyleOf(state);
+  if (!style.gapLines) return;
+  Pen* pen = new Pen;
+  if (pen != nullptr)
+    pen->SetStatus(GdipCreatePen1(style.gapLineColor, 2.0f, UnitWorld, &pen->handle));
+  const float inset = style.gapLineInset * gap.Height;
+  graphics->SetStatus(GdipDrawLine(graphics->handle, pen != nullptr ? pen->handle : nullptr, gap.X,
+                                   gap.Y + inset, gap.X, gap.Y + gap.Height - inset));
+  delete pen;
+}
+
+void FillBackground(Graphics* graphics, const RectF& face) {
+  // The system colour is 0x00BBGGRR; the brush wants opaque 0xFFRRGGBB.
+  const COLORREF system = GetSysColor(COLOR_BTNFACE);
+  const ARGB color =
+      0xFF000000u | (system & 0xFFu) << 16 | (system & 0xFF00u) | (system >> 16 & 0xFFu);
+  SolidBrush* brush = new SolidBrush;
+  if (brush != nullptr) brush->SetStatus(GdipCreateSolidFill(color, &brush->handle));
+  graphics->SetStatus(GdipFillRectangle(graphics->handle,
+                                        brush != nullptr ? brush->handle : nullptr, face.X, face.Y,
+                                        face.Width, face.Height));
+  delete brush;
+}
+
+}  // namespace
+
+void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics) {
+  FillBackground(graphics, face);
+  const FaceLayout layout = ComputeFaceLayout(face, state);
+  DrawFaceFrame(state, graphics, face, state.margin, layout.unit);
+
+  const FaceStyle& style = StyleOf(state);
+  if (style.setsDigitColors) {
+    state.colors[4] = style.integerDigits;
+    state.colors[5] = style.decimalDigits;
+  }
+
+  // Both fonts fit a "0" into the window: at the window's height, or lower when the zero
+  // would be wider than the window.
+  const RectF& window0 = layout.windows.front();
+  GFont integerFont;
+  integerFont.color = state.colors[4];
+  integerFont.height = TruncatedInt(window0.Height);
+  integerFont.CreateFontAndBrush(graphics);
+  RectF zero(0, 0, 0, 0);
+  integerFont.MeasureString(graphics, L"0", 0.0f, 0.0f, 0.0, &zero);
+  if (window0.Width < zero.Width) {
+    integerFont.ReleaseFontAndBrush();
+    integerFont.height = TruncatedInt(window0.Width * zero.Height / zero.Width);
+    integerFont.CreateFontAndBrush(graphics);
+  }
+  GFont decimalFont;
+  decimalFont.color = state.colors[5];
+  decimalFont.height = integerFont.height;
+  decimalFont.CreateFontAndBrush(graphics);
+
+  const std::size_t wheels = std::min(layout.windows.size(), state.wheels.size());
+  for (std::size_t i = 0; i < wheels; ++i) {
+    const DigitWheel& wheel = *state.wheels[i];
+    DrawCellBackground(state, graphics, wheel.isDecimal, layout.windows[i]);
+    DrawWheelDigits(graphics, wheel, layout.windows[i], integerFont, decimalFont);
+  }
+  for (const RectF& gap : layout.gaps) DrawGapLine(state, graphics, gap);
+
+  integerFont.ReleaseFontAndBrush();
+  decimalFont.ReleaseFontAndBrush();
+}

@@ -1,0 +1,40 @@
+// CGaugeCounter: the gauge counter control, a child window that shows its `state` as a row of
+// rolling digit wheels.
+//
+// A host sets `state.style` (and any layout field) before creating the window with CreateEx,
+// then writes `state.value` and `state.step` whenever it likes: the window picks them up at
+// its next due animation step. Its 25 ms timer drives the animation; the face is painted into
+// the back buffer only when a wheel moved, and a paint only copies the back buffer.
+#pragma once
+
+#include "counter/counter_state.h"
+#include "gauge/bitmap.h"
+#include "platform/mfc/wnd.h"
+
+inline constexpr UINT_PTR kAnimationTimerId = 1253;
+inline constexpr UINT kAnimationIntervalMs = 25;
+
+class CGaugeCounter : public CWnd {
+  DECLARE_DYNAMIC(CGaugeCounter)
+
+ private:
+  // The last face painted, at the client size it was painted for; empty before creation.
+  GaugeV3::GBitmap backBuffer;
+
+ public:
+  CounterState state;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT createStruct);
+  void OnPaint();
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnTimer(UINT_PTR idEvent);
+  void OnDestroy();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Paints the face into the back buffer at width x height, making the buffer anew when its
+  // size differs. A buffer that cannot be made is left empty and nothing is painted.
+  void RenderToBackBuffer(int width, int height);
+};
