@@ -26,10 +26,11 @@ GFont* GFont::Clone() const { return new (std::nothrow) GFont(*this); }
 void GFont::CreateFontAndBrush(Graphics* context) {
   brush = new SolidBrush;
   if (brush != nullptr) brush->SetStatus(GdipCreateSolidFill(color, &brush->handle));
-  if (context == nullptr) return;
 
+  // Without a context there is no device context either: the font is refused like one made
+  // while the device context could not be had.
   HDC hdc = nullptr;
-  context->SetStatus(GdipGetDC(context->handle, &hdc));
+  if (context != nullptr) context->SetStatus(GdipGetDC(context->handle, &hdc));
   LOGFONTW logfont{};
   // The face-name field holds 31 characters and the terminator: a longer name is cut to
   // its first 31 characters.

@@ -208,6 +208,18 @@ TEST_F(FontTest, BareFontsAndLongFaceNames) {
   EXPECT_EQ(canvas.InkBox().Width(), 0);
   EXPECT_EQ(canvas.context()->GetLastStatus(), InvalidParameter);
 
+  // A context whose device context is lent out cannot give one: the font is refused.
+  HDC lent = nullptr;
+  ASSERT_EQ(GdipGetDC(canvas.graphics(), &lent), Ok);
+  GFont refused;
+  refused.CreateFontAndBrush(canvas.context());
+  ASSERT_NE(refused.font, nullptr);
+  EXPECT_EQ(refused.font->handle, nullptr);
+  EXPECT_EQ(refused.font->GetLastStatus(), InvalidParameter);
+  EXPECT_NE(refused.brush->handle, nullptr);
+  EXPECT_EQ(GdipReleaseDC(canvas.graphics(), lent), Ok);
+  refused.ReleaseFontAndBrush();
+
   // 40 characters: the first 31 go into the LOGFONT.
   GFont longName;
   longName.faceName = std::wstring(40, L'x');
