@@ -1,7 +1,9 @@
 #include "platform/win/backend.h"
 
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/win/gtk/gtk_backend.h"
 #include "platform/win/headless/headless_backend.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
@@ -16,8 +18,11 @@ std::unique_ptr<Backend>& Installed() {
 }
 
 std::unique_ptr<Backend> ChooseBackend() {
-  // TGC_BACKEND=headless, or no display, asks for the headless back end; with a display the
-  // GTK back end will be chosen once it exists. Until then every choice is headless.
+  // TGC_BACKEND=headless, or no display, asks for the headless back end.
+  const char* asked = std::getenv("TGC_BACKEND");
+  if (asked == nullptr || std::string_view(asked) != "headless") {
+    if (std::unique_ptr<Backend> gtk = gtk::GtkBackend::Create()) return gtk;
+  }
   return std::make_unique<headless::HeadlessBackend>();
 }
 

@@ -1,0 +1,93 @@
+// The back end that presents windows on a desktop through GTK 3. A top-level window is a
+// GtkWindow holding a GtkFixed at the window's exact client size, whose own drawing is the
+// window's WM_ERASEBKGND and WM_PAINT; push buttons, statics and trackbars are GtkButton,
+// GtkLabel (or GtkImage for an icon) and GtkScale at their exact rectangles; every other
+// child window is a GtkDrawingArea whose "draw" is its WM_PAINT. Timers are GLib timeouts,
+// a modal loop is a nested GMainLoop, and the system menu is a GtkMenu popup.
+//
+// Invariants: every native widget, timer source, modal loop and menu belongs to a live window
+// and goes with it; signals from GTK reach the core only as events::*, except that focus moves
+// made by GTK are told to the core with SetFocus so that the dialog manager sees the real focus.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/win/backend.h"
+
+// GLib's TRUE and FALSE macros would clash with the window system's constants, so the GTK
+// types stay opaque here.
+using GtkWidget = struct _GtkWidget;
+using GtkCssProvider = struct _GtkCssProvider;
+using GMainLoop = struct _GMainLoop;
+
+namespace win::gtk {
+
+struct WidgetDeleter {
+  void operator()(GtkWidget* widget) const;
+};
+// A widget we made and hold a reference on; resetting destroys it.
+using WidgetPtr = std::unique_ptr<GtkWidget, WidgetDeleter>;
+
+struct CssProviderDeleter {
+  void operator()(GtkCssProvider* provider) const;
+};
+struct MainLoopDeleter {
+  void operator()(GMainLoop* loop) const;
+};
+
+class GtkBackend final : public Backend {
+ public:
+  // Null when GTK cannot open a display.
+  static std::unique_ptr<GtkBackend> Create();
+  ~GtkBackend() override;
+
+  void WindowCreated(HWND window) override;
+  void WindowDestroyed(HWND window) override;
+  void WindowChanged(HWND window, WindowChange change) override;
+  void TimerSet(HWND window, UINT_PTR id, UINT elapseMs) override;
+  void TimerKilled(HWND window, UINT_PTR id) override;
+  void PaintRequested(HWND window, const RECT& area) override;
+  void PaintNow(HWND window) override;
+  void MessagePosted() override;
+  void RunModalLoop(HWND dialog) override;
+  void EndModalLoop(HWND dialog) override;
+  void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
+  void CursorChanged(HCURSOR) override {}
+
+ private:
+  enum class Kind { TopLevel, Button, Label, Icon, Trackbar, Custom };
+  struct Presented {
+    Kind kind;
+    WidgetPtr widget;            // the GtkWindow of a top-level window
+    GtkWidget* fixed = nullptr;  // a top-level window's content, owned by its GtkWindow
+  };
+  using TimerKey = std::pair<HWND, UINT_PTR>;
+  struct MenuOwner {
+    HWND window;
+    WidgetPtr menu;
+  };
+
+  GtkBackend();
+  Presented* Find(HWND window);
+  GtkWidget* ContainerFor(HWND child, POINT* offset);
+  void Place(HWND window, Presented& presented);
+  void UpdateControl(HWND window, Presented& presented);
+  void UpdateIcons(HWND window, Presented& presented);
+  void ApplyDialogFont(HWND child, GtkWidget* widget);
+
+  static int OnTimer(void* data);
+  static int OnPostedMessages(void* data);
+
+  std::map<HWND, Presented> windows_;
+  std::map<TimerKey, unsigned int> timers_;  // GLib source ids
+  std::map<HWND, std::unique_ptr<GMainLoop, MainLoopDeleter>> modalLoops_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<GtkCssProvider, CssProviderDeleter>> fonts_;
+  std::unique_ptr<GtkCssProvider, CssProviderDeleter> css_;
+  MenuOwner shownMenu_{};
+  unsigned int postedSource_ = 0;
+};
+
+}  // namespace win::gtk
