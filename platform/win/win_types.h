@@ -5,8 +5,14 @@
 #include <cstdint>
 
 using BOOL = int;
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
+// Macros, because the toolkit's headers (glib) define the same two names the same guarded
+// way: whichever header comes first defines them, and they mean 1 and 0 either way.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
