@@ -1,9 +1,14 @@
 #include "app/tamsel_gauge_counter_dlg.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/about_dlg.h"
 #include "app/resource.h"
+#include "counter/wheel_animation.h"
+#include "platform/win/accessibility.h"
 
 namespace {
 
@@ -17,6 +22,19 @@ constexpr double kZeroValue = 0.0;
 constexpr double kSampleValue = 12356.89;
 constexpr DWORD kCounterStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+
+// The number that a counter's wheels roll to, as a person would read it out: "12356.9", "0.0".
+std::string TargetText(const CounterState& state) {
+  const std::vector<std::int32_t> targets = ComputeTargets(state);
+  const std::size_t integerCount = targets.size() - static_cast<std::size_t>(state.decimalCount);
+  std::string text;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (i == integerCount) text += '.';
+    text += static_cast<char>('0' + targets[i]);
+  }
+  const std::size_t firstKept = std::min(text.find_first_not_of('0'), integerCount - 1);
+  return integerCount == 0 ? "0" + text : text.substr(firstKept);
+}
 
 }  // namespace
 
@@ -86,6 +104,7 @@ BOOL CTamselGaugeCounterDlg::OnInitDialog() {
   counter1.state.value = 999999.9;
   counter2.state.value = 999999.99;
   counter3.state.value = 999999.9;
+  ExposeTargets();
   return TRUE;
 }
 
@@ -120,12 +139,14 @@ void CTamselGaugeCounterDlg::OnClickedZero() {
   counter1.state.value = kZeroValue;
   counter2.state.value = kZeroValue;
   counter3.state.value = kZeroValue;
+  ExposeTargets();
 }
 
 void CTamselGaugeCounterDlg::OnClickedSample() {
   counter1.state.value = kSampleValue;
   counter2.state.value = kSampleValue;
   counter3.state.value = kSampleValue;
+  ExposeTargets();
 }
 
 void CTamselGaugeCounterDlg::OnHScroll(UINT sbCode, UINT pos, CScrollBar* scrollBar) {
@@ -137,4 +158,10 @@ void CTamselGaugeCounterDlg::OnHScroll(UINT sbCode, UINT pos, CScrollBar* scroll
   std::snprintf(text, sizeof text, "%.2f", step);
   SetDlgItemText(IDC_SPEED_LABEL, text);
   CDialog::OnHScroll(sbCode, pos, scrollBar);
+}
+
+void CTamselGaugeCounterDlg::ExposeTargets() {
+  for (const CGaugeCounter* counter : {&counter1, &counter2, &counter3}) {
+    win::SetAccessibleText(counter->m_hWnd, TargetText(counter->state));
+  }
 }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libgtk-3-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick
-  librsvg2-common
+  librsvg2-common x11-utils
 )
 
 missing=()

@@ -21,7 +21,17 @@
 
 namespace win {
 
-enum class WindowChange { Text, Rect, Visibility, Enabled, Focus, Iconic, ControlState, Icon };
+enum class WindowChange {
+  Text,
+  Rect,
+  Visibility,
+  Enabled,
+  Focus,
+  Iconic,
+  ControlState,
+  Icon,
+  AccessibleText,
+};
 
 class Backend {
  public:

@@ -67,6 +67,7 @@ struct Window {
   std::optional<DialogState> dialog;
   TrackbarState trackbar;
   HICON staticIcon = nullptr;
+  std::string accessibleText;
 };
 
 Window* Find(HWND handle);

@@ -13,6 +13,7 @@
 #include "app/tamsel_gauge_counter_dlg.h"
 #include "app/version_info.h"
 #include "platform/gdiplus/gdiplus_testing.h"
+#include "platform/win/accessibility.h"
 #include "platform/win/headless/headless_backend.h"
 
 namespace {
@@ -184,7 +185,12 @@ TEST_F(AppTest, CountersRollToTheirFirstValuesThenToWhatTheButtonsSet) {
     const HWND places[] = {GetDlgItem(window, IDC_COUNTER1_PLACE),
                            GetDlgItem(window, IDC_COUNTER2_PLACE),
                            GetDlgItem(window, IDC_COUNTER3_PLACE)};
-    auto rollAndCheck = [&](std::vector<int> first, std::vector<int> second) {
+    // What the wheels roll to, also as assistive technologies read it.
+    auto rollAndCheck = [&](std::vector<int> first, std::vector<int> second, const char* firstText,
+                            const char* secondText) {
+      EXPECT_EQ(win::GetAccessibleText(dialog.counter1.m_hWnd), firstText);
+      EXPECT_EQ(win::GetAccessibleText(dialog.counter2.m_hWnd), secondText);
+      EXPECT_EQ(win::GetAccessibleText(dialog.counter3.m_hWnd), firstText);
       headless.RunFor(clock, 4000);
       EXPECT_EQ(Wheels(dialog.counter1), first);
       EXPECT_EQ(Wheels(dialog.counter2), second);
@@ -194,19 +200,19 @@ TEST_F(AppTest, CountersRollToTheirFirstValuesThenToWhatTheButtonsSet) {
     EXPECT_EQ(dialog.counter1.state.value, 999999.9);
     EXPECT_EQ(dialog.counter2.state.value, 999999.99);
     EXPECT_EQ(dialog.counter3.state.value, 999999.9);
-    rollAndCheck({9, 9, 9, 9, 9, 9}, {9, 9, 9, 9, 9, 9});
+    rollAndCheck({9, 9, 9, 9, 9, 9}, {9, 9, 9, 9, 9, 9}, "99999.9", "9999.99");
 
     win::events::ButtonClicked(GetDlgItem(window, IDC_BUTTON_ZERO));
     for (const CGaugeCounter* c : {&dialog.counter1, &dialog.counter2, &dialog.counter3}) {
       EXPECT_EQ(c->state.value, 0.0);
     }
-    rollAndCheck({0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0});
+    rollAndCheck({0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, "0.0", "0.00");
 
     win::events::ButtonClicked(GetDlgItem(window, IDC_BUTTON_SAMPLE));
     for (const CGaugeCounter* c : {&dialog.counter1, &dialog.counter2, &dialog.counter3}) {
       EXPECT_EQ(c->state.value, 12356.89);
     }
-    rollAndCheck({1, 2, 3, 5, 6, 9}, {2, 3, 5, 6, 8, 9});
+    rollAndCheck({1, 2, 3, 5, 6, 9}, {2, 3, 5, 6, 8, 9}, "12356.9", "2356.89");
   };
   Run();
 }

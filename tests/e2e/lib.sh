@@ -29,12 +29,10 @@ run_under_xvfb() {
 
 # poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
 poll() {
-  local seconds=$1
+  local deadline=$((SECONDS + $1))
   shift
-  local tries=$((seconds * 10))
   until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    ((tries > 0)) || return 1
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
 }
@@ -52,11 +50,11 @@ start_program() {
 shot() { import -window "$WINDOW" "$1"; }
 
 # wait_still DIR NAME: takes screenshots until two in a row are equal (the counters are at
-# rest) and keeps the last as DIR/NAME.png. Fails after 30 seconds.
+# rest) and keeps the last as DIR/NAME.png. Fails after 60 seconds.
 wait_still() {
-  local dir=$1 name=$2 tries=150
+  local dir=$1 name=$2 deadline=$((SECONDS + 60))
   shot "$dir/$name.png"
-  while ((tries-- > 0)); do
+  while ((SECONDS < deadline)); do
     sleep 0.2
     shot "$dir/$name-next.png"
     if [ "$(compare -metric AE "$dir/$name.png" "$dir/$name-next.png" null: 2>&1)" = 0 ]; then

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/accessibility.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
@@ -454,6 +455,11 @@ void GtkBackend::WindowChanged(HWND window, WindowChange change) {
     case WindowChange::ControlState:
     case WindowChange::Icon:
       UpdateControl(window, *presented);
+      break;
+    case WindowChange::AccessibleText:
+      // A drawing area has no text interface of its own: what it shows is its description.
+      atk_object_set_description(gtk_widget_get_accessible(widget),
+                                 GetAccessibleText(window).c_str());
       break;
   }
 }
