@@ -29,7 +29,7 @@ class CCountingCounter : public CGaugeCounter {
 
 IMPLEMENT_DYNAMIC(CCountingCounter, CGaugeCounter)
 BEGIN_MESSAGE_MAP(CCountingCounter, CGaugeCounter)
-ON_WM_PAINT()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 constexpr int kWidth = 324;
