@@ -311,6 +311,11 @@ GtkBackend::Presented* GtkBackend::Find(HWND window) {
   return found == windows_.end() ? nullptr : &found->second;
 }
 
+GtkWidget* GtkBackend::Widget(HWND window) {
+  Presented* presented = Find(window);
+  return presented != nullptr ? presented->widget.get() : nullptr;
+}
+
 // The GtkFixed a child lies in: its top-level window's, at the offset of the child's parent.
 GtkWidget* GtkBackend::ContainerFor(HWND child, POINT* offset) {
   HWND parent = GetParent(child);

@@ -10,6 +10,7 @@
 // made by GTK are told to the core with SetFocus so that the dialog manager sees the real focus.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,11 @@ class GtkBackend final : public Backend {
   void EndModalLoop(HWND dialog) override;
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void CursorChanged(HCURSOR) override {}
+
+  // For tests: the widget that presents a window (a top-level window's GtkWindow), or null;
+  // and how many timers are scheduled.
+  GtkWidget* Widget(HWND window);
+  std::size_t ScheduledTimers() const { return timers_.size(); }
 
  private:
   enum class Kind { TopLevel, Button, Label, Icon, Trackbar, Custom };

@@ -1,0 +1,195 @@
+// The GTK back end on a real display (Xvfb under the test command): controls at their exact
+// rectangles, custom windows painted through "draw", timers on the GLib loop and gone with
+// their window, modal loops, and which trackbar moves reach the program. Skipped without a
+// display.
+#include "platform/win/gtk/gtk_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "platform/win/common_controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/system.h"
+#include "platform/win/timers.h"
+#include "platform/win/window.h"
+
+// After every window-system header (see gtk_backend.cpp).
+#include <gtk/gtk.h>
+
+namespace {
+
+struct Seen {
+  std::vector<WPARAM> hscrolls;
+  std::vector<int> commands;
+  int paints = 0;
+  int timers = 0;
+  INT_PTR endOnTimer = 0;  // nonzero: a timer ends the dialog with this
+} seen;
+
+INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      if (seen.endOnTimer != 0) SetTimer(dialog, 1, 10, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      EndDialog(dialog, seen.endOnTimer);
+      return TRUE;
+    case WM_HSCROLL:
+      seen.hscrolls.push_back(wParam);
+      return TRUE;
+    case WM_COMMAND:
+      seen.commands.push_back(LOWORD(wParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT CustomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) ++seen.paints;
+  if (message == WM_TIMER) ++seen.timers;
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+constexpr int kCustomId = 50;
+
+DialogTemplate Template() {
+  return {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS,
+          0,
+          0,
+          0,
+          200,
+          80,
+          "GTK test",
+          "MS Shell Dlg",
+          8,
+          {
+              {WC_BUTTON, "Go", 10, WS_VISIBLE | WS_TABSTOP, 0, 10, 10, 50, 14},
+              {WC_STATIC, "Label", 11, WS_VISIBLE, 0, 70, 12, 40, 8},
+              {TRACKBAR_CLASS, "", 12, WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS, 0, 10, 40, 100, 15},
+              {"GtkTestCustom", "", kCustomId, WS_VISIBLE, 0, 120, 30, 60, 30},
+          }};
+}
+
+// Runs the GLib loop until `done` holds; false if it does not within a generous time.
+bool LoopUntil(const std::function<bool()>& done) {
+  const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+  while (!done()) {
+    if (g_get_monotonic_time() > deadline) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+  }
+  return true;
+}
+
+class GtkBackendTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("GTK_THEME", "Adwaita", 1);
+    setenv("GDK_BACKEND", "x11", 1);
+    setenv("GDK_SCALE", "1", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    std::unique_ptr<win::gtk::GtkBackend> created = win::gtk::GtkBackend::Create();
+    backend = created.get();
+    if (backend != nullptr) win::InstallBackend(std::move(created));
+    WNDCLASS custom{};
+    custom.lpfnWndProc = CustomProc;
+    custom.lpszClassName = "GtkTestCustom";
+    RegisterClass(&custom);
+  }
+  void SetUp() override {
+    if (backend == nullptr) GTEST_SKIP() << "no display";
+    seen = {};
+  }
+
+  static inline win::gtk::GtkBackend* backend = nullptr;
+};
+
+TEST_F(GtkBackendTest, ControlsTakeTheirExactRectanglesAndCustomWindowsPaint) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  const HWND custom = GetDlgItem(dialog, kCustomId);
+  ASSERT_TRUE(
+      LoopUntil([&] { return gtk_widget_get_mapped(backend->Widget(custom)) && seen.paints > 0; }));
+
+  for (int id : {10, 11, 12, kCustomId}) {
+    SCOPED_TRACE(id);
+    const HWND control = GetDlgItem(dialog, id);
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    POINT at{rect.left, rect.top};
+    ScreenToClient(dialog, &at);
+    GtkAllocation allocation{};
+    gtk_widget_get_allocation(backend->Widget(control), &allocation);
+    EXPECT_EQ(allocation.x, at.x);
+    EXPECT_EQ(allocation.y, at.y);
+    EXPECT_EQ(allocation.width, rect.right - rect.left);
+    EXPECT_EQ(allocation.height, rect.bottom - rect.top);
+  }
+  RECT client{};
+  GetClientRect(dialog, &client);
+  GtkAllocation content{};
+  gtk_widget_get_allocation(gtk_bin_get_child(GTK_BIN(backend->Widget(dialog))), &content);
+  EXPECT_EQ(content.width, client.right);
+  EXPECT_EQ(content.height, client.bottom);
+
+  // The theme's window background is the system's button face (Adwaita: #F6F5F4).
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), 0x00F4F5F6U);
+
+  gtk_button_clicked(GTK_BUTTON(backend->Widget(GetDlgItem(dialog, 10))));
+  EXPECT_EQ(seen.commands, std::vector<int>{10});
+  DestroyWindow(dialog);
+  EXPECT_EQ(backend->Widget(custom), nullptr);
+}
+
+TEST_F(GtkBackendTest, OnlyTheUsersTrackbarMovesSendHScroll) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND trackbar = GetDlgItem(dialog, 12);
+  GtkRange* range = GTK_RANGE(backend->Widget(trackbar));
+  SendMessage(trackbar, TBM_SETRANGEMIN, FALSE, 20);
+  SendMessage(trackbar, TBM_SETRANGEMAX, FALSE, 300);
+  SendMessage(trackbar, TBM_SETLINESIZE, 0, 10);
+  SendMessage(trackbar, TBM_SETPOS, TRUE, 50);
+  EXPECT_EQ(gtk_range_get_value(range), 50.0);
+  EXPECT_TRUE(seen.hscrolls.empty());
+
+  g_signal_emit_by_name(range, "move-slider", GTK_SCROLL_STEP_RIGHT);
+  EXPECT_EQ(SendMessage(trackbar, TBM_GETPOS, 0, 0), 60);
+  EXPECT_EQ(gtk_range_get_value(range), 60.0);
+  EXPECT_EQ(seen.hscrolls, std::vector<WPARAM>{TB_LINEDOWN});
+  DestroyWindow(dialog);
+}
+
+TEST_F(GtkBackendTest, TimersRunOnTheLoopAndGoWithTheirWindow) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND custom = GetDlgItem(dialog, kCustomId);
+  SetTimer(custom, 7, 10, nullptr);
+  EXPECT_EQ(backend->ScheduledTimers(), 1U);
+  ASSERT_TRUE(LoopUntil([] { return seen.timers >= 2; }));
+  KillTimer(custom, 7);
+  EXPECT_EQ(backend->ScheduledTimers(), 0U);
+
+  SetTimer(custom, 7, 10, nullptr);
+  SetTimer(custom, 7, 20, nullptr);  // restarted, not doubled
+  EXPECT_EQ(backend->ScheduledTimers(), 1U);
+  DestroyWindow(dialog);
+  EXPECT_EQ(backend->ScheduledTimers(), 0U);
+}
+
+TEST_F(GtkBackendTest, ModalLoopRunsUntilEndDialog) {
+  seen.endOnTimer = 42;
+  const DialogTemplate dialogTemplate = Template();
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0), 42);
+  EXPECT_EQ(backend->ScheduledTimers(), 0U);
+}
+
+}  // namespace
