@@ -32,8 +32,9 @@ std::string TargetText(const CounterState& state) {
     if (i == integerCount) text += '.';
     text += static_cast<char>('0' + targets[i]);
   }
-  const std::size_t firstKept = std::min(text.find_first_not_of('0'), integerCount - 1);
-  return integerCount == 0 ? "0" + text : text.substr(firstKept);
+  if (integerCount == 0) return "0" + text;
+  // Leading zeros go, but the units digit stays: "00000.0" reads "0.0".
+  return text.substr(std::min(text.find_first_not_of('0'), integerCount - 1));
 }
 
 }  // namespace
