@@ -44,7 +44,7 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 
 void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
-  if (openTokens.erase(token) == 1 && openTokens.empty()) detail::ReleaseFontMap();
+  if (openTokens.erase(token) == 1 && openTokens.empty()) detail::ReleaseTextCaches();
 }
 
 void* GdipAlloc(std::size_t size) {

@@ -3,7 +3,7 @@
 // rewrite their declarations.
 #include "platform/gdiplus/gp_objects.h"
 
-#include <pango/pangocairo.h>
+#include "platform/gdiplus/text_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,42 +15,10 @@
 namespace Gdiplus {
 namespace {
 
-using PangoContextPtr = std::unique_ptr<PangoContext, decltype(&g_object_unref)>;
-using LayoutPtr = std::unique_ptr<PangoLayout, decltype(&g_object_unref)>;
-using FontPtr = std::unique_ptr<PangoFont, decltype(&g_object_unref)>;
-using MetricsPtr = std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)>;
-using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
-
 // Larger fonts are refused: pango keeps sizes as integers of 1/1024 pixel, and nothing this
 // large fits on a bitmap anyway.
 constexpr double kMaxFontPixels = 32767.0;
 constexpr double kDefaultEmPixels = 12.0;  // for an lfHeight of 0
-constexpr double kReferenceEmPixels = 1024.0;
-
-using FontMapPtr = std::unique_ptr<PangoFontMap, decltype(&g_object_unref)>;
-
-FontMapPtr fontMap{nullptr, g_object_unref};
-
-// Our own font map rather than the thread's default one, which the window system's toolkit
-// shares and which would keep its caches to the end of the process.
-PangoFontMap* FontMap() {
-  if (fontMap == nullptr) fontMap.reset(pango_cairo_font_map_new());
-  return fontMap.get();
-}
-
-// Text comes out the same on every machine with the same fonts: no hinting, no rounding of
-// glyph positions, greyscale antialiasing (or none, for the single-bit hints).
-void SetDeterministicOptions(PangoContext* context, TextRenderingHint hint) {
-  FontOptionsPtr options(cairo_font_options_create(), cairo_font_options_destroy);
-  const bool singleBit = hint == TextRenderingHintSingleBitPerPixelGridFit ||
-                         hint == TextRenderingHintSingleBitPerPixel;
-  cairo_font_options_set_antialias(options.get(),
-                                   singleBit ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context, options.get());
-  pango_context_set_round_glyph_positions(context, FALSE);
-}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // not a character
@@ -77,21 +45,6 @@ std::string ToUtf8(const WCHAR* text, std::size_t length) {
   return out;
 }
 
-// (ascent + descent) / em of the font the description resolves to, or 0 when no font can be
-// loaded at all.
-double CellPerEm(const PangoFontDescription* description) {
-  PangoContextPtr context(pango_font_map_create_context(FontMap()), g_object_unref);
-  SetDeterministicOptions(context.get(), TextRenderingHintAntiAlias);
-  FontDescriptionPtr reference(pango_font_description_copy(description));
-  pango_font_description_set_absolute_size(reference.get(), kReferenceEmPixels * PANGO_SCALE);
-  FontPtr font(pango_font_map_load_font(FontMap(), context.get(), reference.get()), g_object_unref);
-  if (font == nullptr) return 0.0;
-  MetricsPtr metrics(pango_font_get_metrics(font.get(), nullptr), pango_font_metrics_unref);
-  const double cell =
-      pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get());
-  return cell / PANGO_SCALE / kReferenceEmPixels;
-}
-
 GpStringFormat& GenericTypographic() {
   static GpStringFormat generic(/*counted=*/false);
   return generic;
@@ -112,7 +65,7 @@ double AlignmentFraction(StringAlignment align) {
 
 // A laid-out text and where its logical box lies in user space.
 struct PlacedText {
-  LayoutPtr layout{nullptr, g_object_unref};
+  detail::LayoutPtr layout{nullptr, g_object_unref};
   RectF box;
   PangoRectangle logical;  // in pango units, relative to the layout's origin
 };
@@ -121,23 +74,17 @@ struct PlacedText {
 // format's alignments.
 PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& font,
                   const RectF& rect, const GpStringFormat& format) {
-  PangoContextPtr context(pango_font_map_create_context(FontMap()), g_object_unref);
-  pango_cairo_update_context(graphics.cairo, context.get());
-  SetDeterministicOptions(context.get(), graphics.textRenderingHint);
-  PlacedText placed;
-  placed.layout.reset(pango_layout_new(context.get()));
-  PangoLayout* layout = placed.layout.get();
-  pango_layout_set_font_description(layout, font.description.get());
-  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   // pango takes the wrapping width as an int of 1/1024 pixels; wider rectangles never wrap.
   const double wrapWidth = static_cast<double>(rect.Width) * PANGO_SCALE;
-  if (rect.Width > 0.0f && wrapWidth < std::numeric_limits<int>::max()) {
-    pango_layout_set_width(layout, static_cast<int>(wrapWidth));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout, format.align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
-                                       : format.align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
-                                                                             : PANGO_ALIGN_LEFT);
-  }
+  const bool wraps = rect.Width > 0.0f && wrapWidth < std::numeric_limits<int>::max();
+  const PangoAlignment alignment = format.align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
+                                   : format.align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT;
+  PlacedText placed;
+  placed.layout = detail::LaidOutText(
+      graphics.cairo, graphics.textRenderingHint, font.description.get(), text,
+      wraps ? static_cast<int>(wrapWidth) : -1, wraps ? alignment : PANGO_ALIGN_LEFT);
+  PangoLayout* layout = placed.layout.get();
   pango_layout_get_extents(layout, nullptr, &placed.logical);
   const double width = static_cast<double>(placed.logical.width) / PANGO_SCALE;
   const double height = static_cast<double>(placed.logical.height) / PANGO_SCALE;
@@ -168,8 +115,6 @@ Status PrepareText(GpGraphics* graphics, const WCHAR* string, INT length, const 
 
 }  // namespace
 
-void detail::ReleaseFontMap() { fontMap.reset(); }
-
 void FontDescriptionFree::operator()(PangoFontDescription* description) const {
   pango_font_description_free(description);
 }
@@ -197,7 +142,7 @@ Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** fon
   double emPixels = kDefaultEmPixels;
   if (height < 0.0) emPixels = -height;
   if (height > 0.0) {
-    const double cellPerEm = CellPerEm(description.get());
+    const double cellPerEm = detail::CellPerEm(description.get());
     if (cellPerEm <= 0.0) return FontFamilyNotFound;
     emPixels = height / cellPerEm;
     if (emPixels > kMaxFontPixels) return InvalidParameter;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
+#include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
@@ -215,6 +217,45 @@ TEST_F(TextTest, TextFollowsTheWorldTransform) {
   EXPECT_NEAR(ink.CentreY(), 40.0, 1.0);
   GdipDeleteMatrix(matrix);
   GdipDeleteFont(font);
+}
+
+// Laid-out texts are kept between calls: each drawing must still follow its own font, hint and
+// transform, and the same call made again must give the same pixels, even after the font it
+// was first drawn with is deleted.
+TEST_F(TextTest, TextDrawnAgainLooksAsTheFirstTime) {
+  struct Case {
+    LONG height;
+    TextRenderingHint hint;
+    float angle;
+  };
+  const Case cases[] = {{20, TextRenderingHintAntiAlias, 0},
+                        {28, TextRenderingHintAntiAlias, 0},
+                        {20, TextRenderingHintSingleBitPerPixel, 0},
+                        {20, TextRenderingHintAntiAlias, 90},
+                        {20, TextRenderingHintAntiAlias, 0}};
+  std::vector<std::vector<std::uint32_t>> pictures;
+  for (const Case& c : cases) {
+    Canvas canvas(60, 40);
+    GpFont* font = MakeFont(canvas, c.height);
+    GpMatrix* matrix = nullptr;
+    ASSERT_EQ(GdipCreateMatrix(&matrix), Ok);
+    EXPECT_EQ(GdipRotateMatrix(matrix, c.angle, MatrixOrderAppend), Ok);
+    EXPECT_EQ(GdipTranslateMatrix(matrix, 30, 20, MatrixOrderAppend), Ok);
+    ASSERT_EQ(GdipSetWorldTransform(canvas.graphics(), matrix), Ok);
+    ASSERT_EQ(GdipSetTextRenderingHint(canvas.graphics(), c.hint), Ok);
+    const RectF layout(0, 0, 0, 0);
+    ASSERT_EQ(GdipDrawString(canvas.graphics(), L"27", -1, font, &layout, centred_, black_), Ok);
+    GdipDeleteMatrix(matrix);
+    GdipDeleteFont(font);
+    std::vector<std::uint32_t>& pixels = pictures.emplace_back();
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 60; ++x) pixels.push_back(canvas.Pixel(x, y));
+    }
+  }
+  for (std::size_t i = 1; i + 1 < std::size(cases); ++i) {
+    EXPECT_NE(pictures[i], pictures[0]) << "case " << i << " drew like case 0";
+  }
+  EXPECT_EQ(pictures.back(), pictures.front());
 }
 
 }  // namespace

@@ -1,0 +1,152 @@
+// The window system's types come before glib, whose TRUE and FALSE macros would otherwise
+// rewrite their declarations.
+#include "platform/gdiplus/text_cache.h"
+#include "platform/gdiplus/gp_objects.h"
+
+#include <algorithm>
+#include <array>
+#include <list>
+#include <utility>
+
+namespace Gdiplus::detail {
+namespace {
+
+using FontMapPtr = std::unique_ptr<PangoFontMap, decltype(&g_object_unref)>;
+using PangoContextPtr = std::unique_ptr<PangoContext, decltype(&g_object_unref)>;
+using FontPtr = std::unique_ptr<PangoFont, decltype(&g_object_unref)>;
+using MetricsPtr = std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metrics_unref)>;
+using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
+
+constexpr double kReferenceEmPixels = 1024.0;
+// Enough for the digits and the measured text of a few faces at a few sizes.
+constexpr std::size_t kMaxLayouts = 64;
+constexpr std::size_t kMaxFontRatios = 8;
+
+bool IsSingleBit(TextRenderingHint hint) {
+  return hint == TextRenderingHintSingleBitPerPixelGridFit ||
+         hint == TextRenderingHintSingleBitPerPixel;
+}
+
+// Text comes out the same on every machine with the same fonts: no hinting, no rounding of
+// glyph positions, greyscale antialiasing (or none, for the single-bit hints).
+PangoContextPtr NewContext(bool singleBit) {
+  PangoContextPtr context(pango_font_map_create_context(FontMap()), g_object_unref);
+  FontOptionsPtr options(cairo_font_options_create(), cairo_font_options_destroy);
+  cairo_font_options_set_antialias(options.get(),
+                                   singleBit ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context.get(), options.get());
+  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  return context;
+}
+
+struct CachedLayout {
+  bool singleBit;
+  FontDescriptionPtr description;
+  std::string text;
+  int wrapWidth;
+  PangoAlignment alignment;
+  LayoutPtr layout;
+};
+
+struct FontRatio {
+  FontDescriptionPtr description;  // without a size
+  double cellPerEm;
+};
+
+// Members are released in reverse order: layouts and contexts before the font map they use.
+struct Caches {
+  FontMapPtr fontMap{nullptr, g_object_unref};
+  std::array<PangoContextPtr, 2> contexts{PangoContextPtr{nullptr, g_object_unref},
+                                          PangoContextPtr{nullptr, g_object_unref}};
+  std::list<FontRatio> fontRatios;  // most recently used first
+  std::list<CachedLayout> layouts;  // most recently used first
+};
+
+Caches caches;
+
+// Moves the entry to the front, where the next look-up finds it first.
+template <typename Entry>
+void MoveToFront(std::list<Entry>& list, typename std::list<Entry>::iterator entry) {
+  list.splice(list.begin(), list, entry);
+}
+
+}  // namespace
+
+PangoFontMap* FontMap() {
+  if (caches.fontMap == nullptr) caches.fontMap.reset(pango_cairo_font_map_new());
+  return caches.fontMap.get();
+}
+
+double CellPerEm(const PangoFontDescription* description) {
+  FontDescriptionPtr key(pango_font_description_copy(description));
+  pango_font_description_unset_fields(key.get(), PANGO_FONT_MASK_SIZE);
+  auto found =
+      std::find_if(caches.fontRatios.begin(), caches.fontRatios.end(), [&](const FontRatio& ratio) {
+        return pango_font_description_equal(ratio.description.get(), key.get());
+      });
+  if (found != caches.fontRatios.end()) {
+    MoveToFront(caches.fontRatios, found);
+    return found->cellPerEm;
+  }
+
+  PangoContextPtr context = NewContext(/*singleBit=*/false);
+  FontDescriptionPtr reference(pango_font_description_copy(key.get()));
+  pango_font_description_set_absolute_size(reference.get(), kReferenceEmPixels * PANGO_SCALE);
+  FontPtr font(pango_font_map_load_font(FontMap(), context.get(), reference.get()), g_object_unref);
+  if (font == nullptr) return 0.0;  // not kept: a font may yet be installed
+  MetricsPtr metrics(pango_font_get_metrics(font.get(), nullptr), pango_font_metrics_unref);
+  const double cell =
+      pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get());
+  const double cellPerEm = cell / PANGO_SCALE / kReferenceEmPixels;
+
+  caches.fontRatios.push_front({std::move(key), cellPerEm});
+  if (caches.fontRatios.size() > kMaxFontRatios) caches.fontRatios.pop_back();
+  return cellPerEm;
+}
+
+LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
+                      const PangoFontDescription* description, const std::string& text,
+                      int wrapWidth, PangoAlignment alignment) {
+  const bool singleBit = IsSingleBit(hint);
+  PangoContextPtr& context = caches.contexts[singleBit ? 1 : 0];
+  if (context == nullptr) context = NewContext(singleBit);
+  // Takes the matrix and the target's font options of `cairo`; when they differ from the last
+  // call's, the context changes and every layout on it is shaped again at its next use.
+  pango_cairo_update_context(cairo, context.get());
+
+  auto found =
+      std::find_if(caches.layouts.begin(), caches.layouts.end(), [&](const CachedLayout& entry) {
+        return entry.singleBit == singleBit && entry.text == text && entry.wrapWidth == wrapWidth &&
+               entry.alignment == alignment &&
+               pango_font_description_equal(entry.description.get(), description);
+      });
+  if (found == caches.layouts.end()) {
+    LayoutPtr layout(pango_layout_new(context.get()), g_object_unref);
+    pango_layout_set_font_description(layout.get(), description);
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    if (wrapWidth >= 0) {
+      pango_layout_set_width(layout.get(), wrapWidth);
+      pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+      pango_layout_set_alignment(layout.get(), alignment);
+    }
+    caches.layouts.push_front({singleBit,
+                               FontDescriptionPtr(pango_font_description_copy(description)), text,
+                               wrapWidth, alignment, std::move(layout)});
+    if (caches.layouts.size() > kMaxLayouts) caches.layouts.pop_back();
+  } else {
+    MoveToFront(caches.layouts, found);
+  }
+  PangoLayout* layout = caches.layouts.front().layout.get();
+  return LayoutPtr(PANGO_LAYOUT(g_object_ref(layout)), g_object_unref);
+}
+
+void ReleaseTextCaches() {
+  caches.layouts.clear();
+  caches.fontRatios.clear();
+  for (PangoContextPtr& context : caches.contexts) context.reset();
+  caches.fontMap.reset();
+}
+
+}  // namespace Gdiplus::detail
