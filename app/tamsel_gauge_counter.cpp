@@ -9,7 +9,7 @@ constinit InitGDIPlus initGdiPlus;
 CTamselGaugeCounterApp theApp;
 
 BEGIN_MESSAGE_MAP(CTamselGaugeCounterApp, CWinAppEx)
-ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CTamselGaugeCounterApp::CTamselGaugeCounterApp() : CWinAppEx(TRUE) {}

@@ -40,13 +40,13 @@ std::string TargetText(const CounterState& state) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTamselGaugeCounterDlg, CDialog)
-ON_WM_SYSCOMMAND()
-ON_WM_PAINT()
-ON_WM_QUERYDRAGICON()
-ON_WM_DESTROY()
-ON_BN_CLICKED(IDC_BUTTON_ZERO, &CTamselGaugeCounterDlg::OnClickedZero)
-ON_BN_CLICKED(IDC_BUTTON_SAMPLE, &CTamselGaugeCounterDlg::OnClickedSample)
-ON_WM_HSCROLL()
+  ON_WM_SYSCOMMAND()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(IDC_BUTTON_ZERO, &CTamselGaugeCounterDlg::OnClickedZero)
+  ON_BN_CLICKED(IDC_BUTTON_SAMPLE, &CTamselGaugeCounterDlg::OnClickedSample)
+  ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 CTamselGaugeCounterDlg::CTamselGaugeCounterDlg()

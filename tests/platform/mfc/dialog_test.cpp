@@ -95,10 +95,10 @@ class CTestDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
-ON_WM_SYSCOMMAND()
-ON_BN_CLICKED(1001, &CTestDlg::OnClickedZero)
-ON_WM_HSCROLL()
-ON_WM_QUERYDRAGICON()
+  ON_WM_SYSCOMMAND()
+  ON_BN_CLICKED(1001, &CTestDlg::OnClickedZero)
+  ON_WM_HSCROLL()
+  ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 class DialogTest : public testing::Test {

@@ -48,11 +48,11 @@ class CTestWnd : public CWnd {
 
 IMPLEMENT_DYNAMIC(CTestWnd, CWnd)
 BEGIN_MESSAGE_MAP(CTestWnd, CWnd)
-ON_WM_CREATE()
-ON_WM_TIMER()
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-ON_WM_DESTROY()
+  ON_WM_CREATE()
+  ON_WM_TIMER()
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 // Handles WM_TIMER itself and leaves every other message to the base class's map.
@@ -68,7 +68,7 @@ class CDerivedWnd : public CTestWnd {
 
 IMPLEMENT_DYNAMIC(CDerivedWnd, CTestWnd)
 BEGIN_MESSAGE_MAP(CDerivedWnd, CTestWnd)
-ON_WM_TIMER()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class MessageMapTest : public testing::Test {
