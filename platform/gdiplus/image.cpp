@@ -1,4 +1,6 @@
 // Bitmaps, and drawing them onto a context.
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "platform/gdiplus/gp_objects.h"
@@ -18,6 +20,50 @@ cairo_filter_t FilterFor(InterpolationMode mode) {
     default:
       return CAIRO_FILTER_BILINEAR;
   }
+}
+
+// A box of whole pixels, right and bottom exclusive.
+struct PixelBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// The smallest box holding every pixel of the image surface that is not fully transparent.
+PixelBox InkedPixels(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride); };
+  auto rowEmpty = [&](int y) {
+    return std::all_of(row(y), row(y) + width, [](std::uint32_t pixel) { return pixel == 0; });
+  };
+  PixelBox box;
+  while (box.top < height && rowEmpty(box.top)) ++box.top;
+  if (box.top == height) return {};
+  box.bottom = height;
+  while (rowEmpty(box.bottom - 1)) --box.bottom;
+  box.left = width;
+  for (int y = box.top; y < box.bottom; ++y) {
+    const std::uint32_t* pixels = row(y);
+    int left = 0;
+    while (left < box.left && pixels[left] == 0) ++left;
+    int right = width;
+    while (right > box.right && pixels[right - 1] == 0) --right;
+    box.left = std::min(box.left, left);
+    box.right = std::max(box.right, right);
+  }
+  return box;
+}
+
+// Whether the image lands on the target pixel for pixel, only moved: no scaling or turning in
+// the world transform or between the rectangles.
+bool OnlyMoves(cairo_t* cairo, REAL dstwidth, REAL dstheight, REAL srcwidth, REAL srcheight) {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  return matrix.xx == 1.0 && matrix.yy == 1.0 && matrix.xy == 0.0 && matrix.yx == 0.0 &&
+         dstwidth > 0.0f && dstheight > 0.0f && dstwidth == srcwidth && dstheight == srcheight;
 }
 
 }  // namespace
@@ -83,6 +129,28 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
 
   DrawScope scope(*graphics);
   cairo_t* cairo = graphics->cairo;
+  const cairo_filter_t filter = FilterFor(graphics->interpolation);
+  double left = dstx, top = dsty;
+  double right = left + dstwidth, bottom = top + dstheight;
+  // Copying an image over the target leaves the target as it was wherever the image is
+  // transparent. An image that is only moved, sampled from at most a pixel away, changes no
+  // target pixel further than that from its inked pixels: the copy is cut down to those, with
+  // a margin that keeps every cut edge clear of what filtering and antialiasing reach. Every
+  // pixel it does copy comes out as it would from the whole image; wheel strips, mostly
+  // transparent, cost a fraction of their size this way.
+  if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
+      OnlyMoves(cairo, dstwidth, dstheight, srcwidth, srcheight)) {
+    const PixelBox ink = InkedPixels(image->surface.get());
+    if (ink.Empty()) return Ok;
+    constexpr double kMargin = 3.0;
+    const double dx = static_cast<double>(dstx) - srcx;
+    const double dy = static_cast<double>(dsty) - srcy;
+    left = std::max(left, dx + ink.left - kMargin);
+    top = std::max(top, dy + ink.top - kMargin);
+    right = std::min(right, dx + ink.right + kMargin);
+    bottom = std::min(bottom, dy + ink.bottom + kMargin);
+    if (right <= left || bottom <= top) return Ok;
+  }
   PatternPtr pattern(cairo_pattern_create_for_surface(image->surface.get()), cairo_pattern_destroy);
   // The pattern matrix maps the destination rectangle onto the source rectangle.
   cairo_matrix_t matrix;
@@ -91,12 +159,12 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
                      static_cast<double>(srcheight) / dstheight);
   cairo_matrix_translate(&matrix, -static_cast<double>(dstx), -static_cast<double>(dsty));
   cairo_pattern_set_matrix(pattern.get(), &matrix);
-  cairo_pattern_set_filter(pattern.get(), FilterFor(graphics->interpolation));
+  cairo_pattern_set_filter(pattern.get(), filter);
   // Edge pixels are repeated outward so that sampling near the border does not fade into
   // transparency; the destination rectangle clips what lies beyond.
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
   cairo_set_source(cairo, pattern.get());
-  cairo_rectangle(cairo, dstx, dsty, dstwidth, dstheight);
+  cairo_rectangle(cairo, left, top, right - left, bottom - top);
   cairo_fill(cairo);
   return Ok;
 }

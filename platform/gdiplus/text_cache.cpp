@@ -55,11 +55,35 @@ struct FontRatio {
   double cellPerEm;
 };
 
+// A context and what it was last updated from: the linear part of a cairo matrix (pango
+// ignores the translation) and the font options of a target surface.
+struct TextContext {
+  PangoContextPtr context{nullptr, g_object_unref};
+  double matrix[4] = {};
+  FontOptionsPtr surfaceOptions{nullptr, cairo_font_options_destroy};
+
+  // Brings the context in line with `cairo`. pango counts every update as a change and lays
+  // every text out again after one, so an update that would change nothing is left out.
+  void Follow(cairo_t* cairo) {
+    cairo_matrix_t current;
+    cairo_get_matrix(cairo, &current);
+    const double linear[4] = {current.xx, current.yx, current.xy, current.yy};
+    FontOptionsPtr options(cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_surface_get_font_options(cairo_get_target(cairo), options.get());
+    if (surfaceOptions != nullptr && std::equal(linear, linear + 4, matrix) &&
+        cairo_font_options_equal(options.get(), surfaceOptions.get())) {
+      return;
+    }
+    pango_cairo_update_context(cairo, context.get());
+    std::copy(linear, linear + 4, matrix);
+    surfaceOptions = std::move(options);
+  }
+};
+
 // Members are released in reverse order: layouts and contexts before the font map they use.
 struct Caches {
   FontMapPtr fontMap{nullptr, g_object_unref};
-  std::array<PangoContextPtr, 2> contexts{PangoContextPtr{nullptr, g_object_unref},
-                                          PangoContextPtr{nullptr, g_object_unref}};
+  std::array<TextContext, 2> contexts;
   std::list<FontRatio> fontRatios;  // most recently used first
   std::list<CachedLayout> layouts;  // most recently used first
 };
@@ -110,11 +134,11 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
                       const PangoFontDescription* description, const std::string& text,
                       int wrapWidth, PangoAlignment alignment) {
   const bool singleBit = IsSingleBit(hint);
-  PangoContextPtr& context = caches.contexts[singleBit ? 1 : 0];
-  if (context == nullptr) context = NewContext(singleBit);
-  // Takes the matrix and the target's font options of `cairo`; when they differ from the last
-  // call's, the context changes and every layout on it is shaped again at its next use.
-  pango_cairo_update_context(cairo, context.get());
+  TextContext& context = caches.contexts[singleBit ? 1 : 0];
+  if (context.context == nullptr) context.context = NewContext(singleBit);
+  // When the matrix or the target's font options differ from the last call's, the context
+  // changes and every layout on it is shaped again at its next use.
+  context.Follow(cairo);
 
   auto found =
       std::find_if(caches.layouts.begin(), caches.layouts.end(), [&](const CachedLayout& entry) {
@@ -123,7 +147,7 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
                pango_font_description_equal(entry.description.get(), description);
       });
   if (found == caches.layouts.end()) {
-    LayoutPtr layout(pango_layout_new(context.get()), g_object_unref);
+    LayoutPtr layout(pango_layout_new(context.context.get()), g_object_unref);
     pango_layout_set_font_description(layout.get(), description);
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
     if (wrapWidth >= 0) {
@@ -145,7 +169,10 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
 void ReleaseTextCaches() {
   caches.layouts.clear();
   caches.fontRatios.clear();
-  for (PangoContextPtr& context : caches.contexts) context.reset();
+  for (TextContext& context : caches.contexts) {
+    context.context.reset();
+    context.surfaceOptions.reset();
+  }
   caches.fontMap.reset();
 }
 

@@ -305,6 +305,75 @@ TEST_F(GdiplusTest, DrawImageRectRectScalesTheSourcePart) {
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+// Copying a bitmap that is only moved may skip its transparent parts; the target must come
+// out exactly as if the whole bitmap were copied. The second bitmap holds the same ink and two
+// almost transparent corner pixels, so that nothing of it can be skipped.
+TEST_F(GdiplusTest, MovedBitmapChangesTheTargetAsTheWholeBitmapWould) {
+  constexpr int kWidth = 20, kHeight = 16;
+  auto makeBitmap = [&](Canvas& canvas, bool corners) {
+    GpBitmap* bitmap = nullptr;
+    EXPECT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, canvas.graphics(), &bitmap), Ok);
+    GpGraphics* inner = nullptr;
+    EXPECT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+    GpSolidFill* red = nullptr;
+    GpSolidFill* faint = nullptr;
+    EXPECT_EQ(GdipCreateSolidFill(0xC0FF0000, &red), Ok);
+    EXPECT_EQ(GdipCreateSolidFill(0x01000000, &faint), Ok);
+    EXPECT_EQ(GdipSetSmoothingMode(inner, SmoothingModeAntiAlias), Ok);
+    EXPECT_EQ(GdipFillRectangle(inner, red, 6.3f, 5.6f, 5.0f, 4.2f), Ok);
+    if (corners) {
+      EXPECT_EQ(GdipFillRectangle(inner, faint, 0, 0, 1, 1), Ok);
+      EXPECT_EQ(GdipFillRectangle(inner, faint, kWidth - 1, kHeight - 1, 1, 1), Ok);
+    }
+    GdipDeleteBrush(faint);
+    GdipDeleteBrush(red);
+    EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+    return bitmap;
+  };
+  struct Case {
+    float x, y;
+    SmoothingMode smoothing;
+    InterpolationMode interpolation;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, SmoothingModeNone, InterpolationModeBilinear},
+      {3.5f, 2.25f, SmoothingModeNone, InterpolationModeBilinear},
+      {7.7f, 9.1f, SmoothingModeAntiAlias, InterpolationModeBilinear},
+      {-4.5f, -3.4f, SmoothingModeAntiAlias, InterpolationModeBilinear},
+      {5.6f, 1.3f, SmoothingModeNone, InterpolationModeNearestNeighbor},
+      {12.2f, 8.8f, SmoothingModeAntiAlias, InterpolationModeNearestNeighbor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " smoothing " << c.smoothing
+                                    << " interpolation " << c.interpolation);
+    Canvas skipped(40, 30), whole(40, 30);
+    GpSolidFill* grey = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF808080, &grey), Ok);
+    for (Canvas* canvas : {&skipped, &whole}) {
+      EXPECT_EQ(GdipFillRectangle(canvas->graphics(), grey, 0, 0, 40, 30), Ok);
+      EXPECT_EQ(GdipSetSmoothingMode(canvas->graphics(), c.smoothing), Ok);
+      EXPECT_EQ(GdipSetInterpolationMode(canvas->graphics(), c.interpolation), Ok);
+      GpBitmap* bitmap = makeBitmap(*canvas, canvas == &whole);
+      EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, c.x, c.y, kWidth, kHeight), Ok);
+      EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+    }
+    GdipDeleteBrush(grey);
+    int compared = 0;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        // Pixels near the faint corners may differ by those corners themselves.
+        auto nearCorner = [&](float cx, float cy) {
+          return std::fabs(x - cx) < 3.0f && std::fabs(y - cy) < 3.0f;
+        };
+        if (nearCorner(c.x, c.y) || nearCorner(c.x + kWidth, c.y + kHeight)) continue;
+        ++compared;
+        EXPECT_EQ(skipped.Pixel(x, y), whole.Pixel(x, y)) << "at " << x << ", " << y;
+      }
+    }
+    EXPECT_GT(compared, 1000);
+  }
+}
+
 TEST_F(GdiplusTest, DeviceContextLeftAsFound) {
   // A context lent by a device context keeps its own transform and settings; the graphics
   // context draws under the transform it had when the graphics context was made.
