@@ -1,6 +1,7 @@
 // Bitmaps, and drawing them onto a context.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "platform/gdiplus/gp_objects.h"
@@ -36,14 +37,19 @@ PixelBox InkedPixels(cairo_surface_t* surface) {
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(data + y * stride); };
+  // A row is empty when its first pixel is and every pixel equals the next: one memcmp.
   auto rowEmpty = [&](int y) {
-    return std::all_of(row(y), row(y) + width, [](std::uint32_t pixel) { return pixel == 0; });
+    const std::uint32_t* pixels = row(y);
+    return pixels[0] == 0 &&
+           std::memcmp(pixels, pixels + 1, (width - 1) * sizeof(std::uint32_t)) == 0;
   };
   PixelBox box;
   while (box.top < height && rowEmpty(box.top)) ++box.top;
   if (box.top == height) return {};
   box.bottom = height;
   while (rowEmpty(box.bottom - 1)) --box.bottom;
+  // Each row needs looking at only up to the columns already known to be inked, which ends
+  // at once for an opaque image.
   box.left = width;
   for (int y = box.top; y < box.bottom; ++y) {
     const std::uint32_t* pixels = row(y);
@@ -142,7 +148,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
       OnlyMoves(cairo, dstwidth, dstheight, srcwidth, srcheight)) {
     const PixelBox ink = InkedPixels(image->surface.get());
     if (ink.Empty()) return Ok;
-    constexpr double kMargin = 3.0;
+    constexpr double kMargin = 2.0;
     const double dx = static_cast<double>(dstx) - srcx;
     const double dy = static_cast<double>(dsty) - srcy;
     left = std::max(left, dx + ink.left - kMargin);
