@@ -9,7 +9,13 @@
 namespace Gdiplus {
 namespace {
 
-std::set<ULONG_PTR> openTokens;  // one per start-up not yet shut down
+// One token per start-up not yet shut down. Made on first use and never destroyed, because the
+// last GdiplusShutdown may come from the destructor of a static object (a program's
+// application object), after this file's own statics are gone.
+std::set<ULONG_PTR>& OpenTokens() {
+  static std::set<ULONG_PTR>* const tokens = new std::set<ULONG_PTR>;
+  return *tokens;
+}
 ULONG_PTR lastToken = 0;
 Testing::ObjectCounts liveCounts{};
 long allocSuccessesLeft = -1;  // below 0: GdipAlloc never fails on purpose
@@ -22,7 +28,7 @@ void CountObject(Testing::ObjectKind kind, int delta) {
   liveCounts[static_cast<std::size_t>(kind)] += delta;
 }
 
-bool Started() { return !openTokens.empty(); }
+bool Started() { return !OpenTokens().empty(); }
 
 bool AllFinite(std::initializer_list<double> values) {
   for (double value : values) {
@@ -38,13 +44,13 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
   if (token == nullptr || input == nullptr) return InvalidParameter;
   if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
   *token = ++lastToken;
-  openTokens.insert(*token);
+  OpenTokens().insert(*token);
   return Ok;
 }
 
 void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
-  if (openTokens.erase(token) == 1 && openTokens.empty()) detail::ReleaseTextCaches();
+  if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) detail::ReleaseTextCaches();
 }
 
 void* GdipAlloc(std::size_t size) {

@@ -88,7 +88,13 @@ struct Caches {
   std::list<CachedLayout> layouts;  // most recently used first
 };
 
-Caches caches;
+// Made on first use and never destroyed: the last GdiplusShutdown may come from the destructor
+// of a static object (a program's application object), when this file's own statics would
+// already be gone. That shutdown empties the caches, so nothing is left held at the end.
+Caches& TheCaches() {
+  static Caches* const caches = new Caches;
+  return *caches;
+}
 
 // Moves the entry to the front, where the next look-up finds it first.
 template <typename Entry>
@@ -99,19 +105,19 @@ void MoveToFront(std::list<Entry>& list, typename std::list<Entry>::iterator ent
 }  // namespace
 
 PangoFontMap* FontMap() {
-  if (caches.fontMap == nullptr) caches.fontMap.reset(pango_cairo_font_map_new());
-  return caches.fontMap.get();
+  if (TheCaches().fontMap == nullptr) TheCaches().fontMap.reset(pango_cairo_font_map_new());
+  return TheCaches().fontMap.get();
 }
 
 double CellPerEm(const PangoFontDescription* description) {
   FontDescriptionPtr key(pango_font_description_copy(description));
   pango_font_description_unset_fields(key.get(), PANGO_FONT_MASK_SIZE);
-  auto found =
-      std::find_if(caches.fontRatios.begin(), caches.fontRatios.end(), [&](const FontRatio& ratio) {
+  auto found = std::find_if(
+      TheCaches().fontRatios.begin(), TheCaches().fontRatios.end(), [&](const FontRatio& ratio) {
         return pango_font_description_equal(ratio.description.get(), key.get());
       });
-  if (found != caches.fontRatios.end()) {
-    MoveToFront(caches.fontRatios, found);
+  if (found != TheCaches().fontRatios.end()) {
+    MoveToFront(TheCaches().fontRatios, found);
     return found->cellPerEm;
   }
 
@@ -125,8 +131,8 @@ double CellPerEm(const PangoFontDescription* description) {
       pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get());
   const double cellPerEm = cell / PANGO_SCALE / kReferenceEmPixels;
 
-  caches.fontRatios.push_front({std::move(key), cellPerEm});
-  if (caches.fontRatios.size() > kMaxFontRatios) caches.fontRatios.pop_back();
+  TheCaches().fontRatios.push_front({std::move(key), cellPerEm});
+  if (TheCaches().fontRatios.size() > kMaxFontRatios) TheCaches().fontRatios.pop_back();
   return cellPerEm;
 }
 
@@ -134,19 +140,19 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
                       const PangoFontDescription* description, const std::string& text,
                       int wrapWidth, PangoAlignment alignment) {
   const bool singleBit = IsSingleBit(hint);
-  TextContext& context = caches.contexts[singleBit ? 1 : 0];
+  TextContext& context = TheCaches().contexts[singleBit ? 1 : 0];
   if (context.context == nullptr) context.context = NewContext(singleBit);
   // When the matrix or the target's font options differ from the last call's, the context
   // changes and every layout on it is shaped again at its next use.
   context.Follow(cairo);
 
-  auto found =
-      std::find_if(caches.layouts.begin(), caches.layouts.end(), [&](const CachedLayout& entry) {
+  auto found = std::find_if(
+      TheCaches().layouts.begin(), TheCaches().layouts.end(), [&](const CachedLayout& entry) {
         return entry.singleBit == singleBit && entry.text == text && entry.wrapWidth == wrapWidth &&
                entry.alignment == alignment &&
                pango_font_description_equal(entry.description.get(), description);
       });
-  if (found == caches.layouts.end()) {
+  if (found == TheCaches().layouts.end()) {
     LayoutPtr layout(pango_layout_new(context.context.get()), g_object_unref);
     pango_layout_set_font_description(layout.get(), description);
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
@@ -155,25 +161,25 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
       pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
       pango_layout_set_alignment(layout.get(), alignment);
     }
-    caches.layouts.push_front({singleBit,
-                               FontDescriptionPtr(pango_font_description_copy(description)), text,
-                               wrapWidth, alignment, std::move(layout)});
-    if (caches.layouts.size() > kMaxLayouts) caches.layouts.pop_back();
+    TheCaches().layouts.push_front({singleBit,
+                                    FontDescriptionPtr(pango_font_description_copy(description)),
+                                    text, wrapWidth, alignment, std::move(layout)});
+    if (TheCaches().layouts.size() > kMaxLayouts) TheCaches().layouts.pop_back();
   } else {
-    MoveToFront(caches.layouts, found);
+    MoveToFront(TheCaches().layouts, found);
   }
-  PangoLayout* layout = caches.layouts.front().layout.get();
+  PangoLayout* layout = TheCaches().layouts.front().layout.get();
   return LayoutPtr(PANGO_LAYOUT(g_object_ref(layout)), g_object_unref);
 }
 
 void ReleaseTextCaches() {
-  caches.layouts.clear();
-  caches.fontRatios.clear();
-  for (TextContext& context : caches.contexts) {
+  TheCaches().layouts.clear();
+  TheCaches().fontRatios.clear();
+  for (TextContext& context : TheCaches().contexts) {
     context.context.reset();
     context.surfaceOptions.reset();
   }
-  caches.fontMap.reset();
+  TheCaches().fontMap.reset();
 }
 
 }  // namespace Gdiplus::detail
