@@ -87,6 +87,18 @@ Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2
   }
   // A rectangle without area gives no direction to run along.
   if (rect->Width == 0.0f || rect->Height == 0.0f) return InvalidParameter;
+  // cairo hands the pattern's matrix to its rasteriser in 16.16 fixed point, and a matrix
+  // beyond that range leaves the context in a sticky error that silently drops all later
+  // drawing. Refuse rectangles so narrow, or so far out for their size, that the mapping onto
+  // the gradient's unit square leaves the range, with room for a device scale of 2.
+  constexpr double kMaxMatrixElement = 16384.0;
+  const double scaleX = 1.0 / std::fabs(rect->Width);
+  const double scaleY = 1.0 / std::fabs(rect->Height);
+  if (scaleX > kMaxMatrixElement || scaleY > kMaxMatrixElement ||
+      std::fabs(rect->X) * scaleX > kMaxMatrixElement ||
+      std::fabs(rect->Y) * scaleY > kMaxMatrixElement) {
+    return InvalidParameter;
+  }
   if (mode < LinearGradientModeHorizontal || mode > LinearGradientModeBackwardDiagonal ||
       wrapMode < WrapModeTile || wrapMode > WrapModeClamp) {
     return InvalidParameter;
