@@ -23,6 +23,9 @@ struct GdiplusStartupOutput {};
 // `token` receives a value to give to GdiplusShutdown; `output` may be null.
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
                       GdiplusStartupOutput* output);
+// The shutdown that matches the last open start-up writes one line to stderr when objects are
+// still alive, with their counts by kind ("GdiplusShutdown: 3 objects still alive: Path 2,
+// Brush 1"), and nothing otherwise.
 void GdiplusShutdown(ULONG_PTR token);
 
 }  // namespace Gdiplus

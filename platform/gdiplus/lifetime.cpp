@@ -1,7 +1,10 @@
 // Start-up counting, GdipAlloc/GdipFree and the live-object counts.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/gdiplus/gp_objects.h"
@@ -19,6 +22,26 @@ std::set<ULONG_PTR>& OpenTokens() {
 ULONG_PTR lastToken = 0;
 Testing::ObjectCounts liveCounts{};
 long allocSuccessesLeft = -1;  // below 0: GdipAlloc never fails on purpose
+
+constexpr const char* kKindNames[] = {"Graphics", "Bitmap", "Path",         "Brush",     "Pen",
+                                      "Matrix",   "Font",   "StringFormat", "AllocBlock"};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(Testing::ObjectKind::Count));
+
+// Objects alive at the last shutdown were never deleted by the program. As a debug runtime
+// reports its leaks at exit, one line on stderr names them by kind, so that a long run of the
+// real program can tell; a clean shutdown writes nothing.
+void ReportLiveObjects() {
+  long total = 0;
+  std::string kinds;
+  for (std::size_t kind = 0; kind < liveCounts.size(); ++kind) {
+    if (liveCounts[kind] == 0) continue;
+    total += liveCounts[kind];
+    kinds += (kinds.empty() ? "" : ", ") + std::string(kKindNames[kind]) + " " +
+             std::to_string(liveCounts[kind]);
+  }
+  if (!kinds.empty())
+    std::fprintf(stderr, "GdiplusShutdown: %ld objects still alive: %s\n", total, kinds.c_str());
+}
 
 }  // namespace
 
@@ -50,7 +73,10 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 
 void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
-  if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) detail::ReleaseTextCaches();
+  if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) {
+    detail::ReleaseTextCaches();
+    ReportLiveObjects();
+  }
 }
 
 void* GdipAlloc(std::size_t size) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
@@ -48,6 +50,42 @@ TEST(GdiplusLifetime, CallsOutsideStartUpAndShutdownFail) {
     SCOPED_TRACE(which);
     EXPECT_EQ(CallsThatNeedStartUp(which), GdiplusNotInitialized);
   }
+}
+
+// What each shutdown wrote to stderr.
+std::string ShutdownReport(ULONG_PTR token) {
+  testing::internal::CaptureStderr();
+  GdiplusShutdown(token);
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST(GdiplusLifetime, LastShutdownReportsLiveObjectsByKind) {
+  for (long count : Testing::LiveObjectCounts()) ASSERT_EQ(count, 0) << "left by another test";
+  const GdiplusStartupInput input;
+  ULONG_PTR first = 0, second = 0;
+
+  ASSERT_EQ(GdiplusStartup(&first, &input, nullptr), Ok);
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  ASSERT_EQ(GdipDeletePath(path), Ok);
+  EXPECT_EQ(ShutdownReport(first), "") << "a clean shutdown is silent";
+
+  ASSERT_EQ(GdiplusStartup(&first, &input, nullptr), Ok);
+  ASSERT_EQ(GdiplusStartup(&second, &input, nullptr), Ok);
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
+  void* block = GdipAlloc(16);
+  EXPECT_EQ(ShutdownReport(first), "") << "objects may outlive a shutdown that is not the last";
+  EXPECT_EQ(ShutdownReport(second),
+            "GdiplusShutdown: 3 objects still alive: Path 1, Brush 1, AllocBlock 1\n");
+
+  // Deleted in a later start-up, they leave that one's shutdown clean again.
+  ASSERT_EQ(GdiplusStartup(&first, &input, nullptr), Ok);
+  EXPECT_EQ(GdipDeletePath(path), Ok);
+  EXPECT_EQ(GdipDeleteBrush(brush), Ok);
+  GdipFree(block);
+  EXPECT_EQ(ShutdownReport(first), "");
 }
 
 TEST(GdiplusLifetime, BadStartUpArguments) {
