@@ -18,6 +18,9 @@ if ! command -v valgrind >/dev/null; then
 fi
 configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# GLib's slice allocator would hand out objects from slabs of its own, where a lost one stays
+# invisible to memcheck.
+export G_SLICE=always-malloc
 log=$root/build/memcheck.log
 output=$(mktemp)
 trap 'rm -f "$output"' EXIT
