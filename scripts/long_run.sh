@@ -40,6 +40,7 @@ running() {
   local state
   state=$(awk '{ print $3 }' "/proc/$PROGRAM_PID/stat" 2>/dev/null) && [ "$state" != Z ]
 }
+ended() { ! running; }
 megabytes() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
 # listed ITEMS...: the items separated by commas.
 listed() {
@@ -100,7 +101,6 @@ if running; then
   sample_kb+=("$(resident_kb)")
   ended_by=Escape
   xdotool windowfocus --sync "$WINDOW" key Escape
-  ended() { ! running; }
   poll 30 ended || { kill "$PROGRAM_PID" && ended_by="nothing: still running 30 s after Escape"; }
 fi
 status=0
