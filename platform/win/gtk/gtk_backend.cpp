@@ -287,6 +287,10 @@ std::unique_ptr<GtkBackend> GtkBackend::Create() {
   // The program's name names its windows' class for the desktop (WM_CLASS), which the
   // desktop file matches.
   if (g_get_prgname() == nullptr) g_set_prgname(program_invocation_short_name);
+  // Everything is drawn with cairo's image surfaces. Without this, opening the display probes
+  // GLX, which loads the system's GL driver; a software driver (llvmpipe) then stays mapped
+  // with some 45 MB resident for the program's life. A user's own GDK_GL setting wins.
+  g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
   return std::unique_ptr<GtkBackend>(new GtkBackend());
 }
