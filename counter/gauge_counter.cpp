@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CGaugeCounter, CWnd)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_CREATE()
+  ON_WM_DPICHANGED_AFTERPARENT()
 END_MESSAGE_MAP()
 
 namespace {
@@ -93,4 +94,13 @@ BOOL CGaugeCounter::OnEraseBkgnd(CDC*) {
 void CGaugeCounter::OnDestroy() {
   CWnd::OnDestroy();
   ::KillTimer(m_hWnd, kAnimationTimerId);
+}
+
+void CGaugeCounter::OnDpiChangedAfterParent() {
+  // The back buffer was made for the screen's old resolution and would now be stretched: it is
+  // made again and painted at once, since a counter at rest would otherwise never repaint it.
+  backBuffer.Release();
+  const SIZE size = ClientSize(*this);
+  RenderToBackBuffer(size.cx, size.cy);
+  InvalidateRect(nullptr, TRUE);
 }

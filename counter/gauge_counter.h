@@ -4,7 +4,8 @@
 // A host sets `state.style` (and any layout field) before creating the window with CreateEx,
 // then writes `state.value` and `state.step` whenever it likes: the window picks them up at
 // its next due animation step. Its 25 ms timer drives the animation; the face is painted into
-// the back buffer only when a wheel moved, and a paint only copies the back buffer.
+// the back buffer only when a wheel moved or the screen's resolution changed, and a paint only
+// copies the back buffer.
 #pragma once
 
 #include "counter/counter_state.h"
@@ -30,6 +31,7 @@ class CGaugeCounter : public CWnd {
   BOOL OnEraseBkgnd(CDC* dc);
   void OnTimer(UINT_PTR idEvent);
   void OnDestroy();
+  void OnDpiChangedAfterParent();
 
   DECLARE_MESSAGE_MAP()
 

@@ -29,6 +29,9 @@ Options:
   --style N          visual style: 0, 1 or 2 (default 0); other numbers draw the plain
                      red-to-blue face
   --size WxH         face size in pixels (default 324x52)
+  --scale N          paint for a screen of N device pixels per pixel, a whole number from 1
+                     (default 1): the PNG has N times the size each way, painted at that
+                     resolution rather than enlarged, as the counter shows on such a screen
   --digits N         number of digit wheels, 1 to 64 (default 6)
   --decimals N       how many of them are decimal places (default 1; style 1 always has 2)
   --value V          wheels at the digits of V (default 0)
@@ -44,6 +47,7 @@ struct Options {
   int style = 0;
   int width = 324;
   int height = 52;
+  int scale = 1;
   int digits = 6;
   int decimals = 1;
   double value = 0.0;
@@ -100,6 +104,9 @@ Options ParseArguments(int argc, char** argv) {
           options.height > 16384) {
         Fail("--size must be between 1x1 and 16384x16384");
       }
+    } else if (argument == "--scale") {
+      options.scale = Parse<int>(value, argument);
+      if (options.scale < 1) Fail("--scale must be a whole number from 1");
     } else if (argument == "--digits") {
       options.digits = Parse<int>(value, argument);
       if (options.digits < 1 || options.digits > 64) Fail("--digits must be 1 to 64");
@@ -127,6 +134,9 @@ Options ParseArguments(int argc, char** argv) {
     }
   }
   if (options.output.empty()) Fail("no output file given");
+  if (options.width > 16384 / options.scale || options.height > 16384 / options.scale) {
+    Fail("--size times --scale must be at most 16384x16384");
+  }
   if (options.decimals > options.digits) Fail("--decimals must not exceed --digits");
   if (!options.wheels.empty() && static_cast<int>(options.wheels.size()) != options.digits) {
     Fail("--wheels needs one position per wheel (" + std::to_string(options.digits) + ")");
@@ -139,8 +149,11 @@ using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 // Paints the face as the counter window's back buffer holds it, and writes it to `path`.
 bool WriteFace(CounterState& state, const Options& options, const std::string& path) {
-  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.width, options.height),
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.width * options.scale,
+                                             options.height * options.scale),
                   cairo_surface_destroy);
+  // The drawing sees the face's size in pixels; cairo paints it at the device scale.
+  cairo_surface_set_device_scale(surface.get(), options.scale, options.scale);
   Context cairo(cairo_create(surface.get()), cairo_destroy);
   DeviceContext dc{cairo.get()};
   Gdiplus::Graphics graphics;

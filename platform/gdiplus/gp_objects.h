@@ -67,6 +67,9 @@ struct GpGraphics : detail::Counted<Testing::ObjectKind::Graphics> {
   CairoPtr owned{nullptr, cairo_destroy};  // holds `cairo` when this context made it
   cairo_matrix_t base;                     // user-to-device matrix of the target at creation
   cairo_matrix_t world;                    // the world transform, applied before `base`
+  // Device pixels per unit of the target's own space, each way: its surface's cairo device
+  // scale, or the screen's for the desktop context. Bitmaps made for the context take it.
+  double deviceScale = 1.0;
   SmoothingMode smoothing = SmoothingModeNone;
   InterpolationMode interpolation = InterpolationModeBilinear;
   TextRenderingHint textRenderingHint = TextRenderingHintSystemDefault;
@@ -86,6 +89,8 @@ class DrawScope {
   cairo_t* cairo_;
 };
 
+// The surface may hold more device pixels than the image reports: it then has a cairo device
+// scale, so that drawing on it and drawing it somewhere both work in the reported pixels.
 struct GpImage : detail::Counted<Testing::ObjectKind::Bitmap> {
   SurfacePtr surface{nullptr, cairo_surface_destroy};  // ARGB32, premultiplied
   UINT width = 0;                                      // in pixels, as the image reports them
@@ -171,6 +176,11 @@ struct GpStringFormat : detail::Counted<Testing::ObjectKind::StringFormat> {
 PatternPtr SolidPattern(ARGB color);
 PatternPtr LinePattern(const LineGradient& gradient);
 PatternPtr PathPattern(const PathGradient& gradient);
+
+// The cairo device scale of a surface, or of the surface a context draws on: the x scale, as
+// this substitute and its back ends only ever set equal scales.
+double DeviceScaleOf(cairo_surface_t* surface);
+double DeviceScaleOf(cairo_t* cairo);
 
 // The status of using `graphics` at all: GdiplusNotInitialized, InvalidParameter for null,
 // ObjectBusy while its device context is lent, otherwise Ok.

@@ -23,6 +23,14 @@ GpGraphics* NewGraphics() {
 
 }  // namespace
 
+double DeviceScaleOf(cairo_surface_t* surface) {
+  double x = 1.0, y = 1.0;
+  cairo_surface_get_device_scale(surface, &x, &y);
+  return x;
+}
+
+double DeviceScaleOf(cairo_t* cairo) { return DeviceScaleOf(cairo_get_target(cairo)); }
+
 Status CheckGraphics(const GpGraphics* graphics) {
   if (!detail::Started()) return GdiplusNotInitialized;
   if (graphics == nullptr) return InvalidParameter;
@@ -66,6 +74,7 @@ Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   if (made == nullptr) return OutOfMemory;
   made->cairo = hdc->cairo;
   cairo_get_matrix(hdc->cairo, &made->base);
+  made->deviceScale = DeviceScaleOf(hdc->cairo);
   *graphics = made;
   return Ok;
 }
@@ -78,7 +87,9 @@ Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics) {
   // Windows paint through their device contexts; only the desktop has a context here.
   if (hwnd != GetDesktopWindow()) return NotImplemented;
   *graphics = NewGraphics();
-  return *graphics == nullptr ? OutOfMemory : Ok;
+  if (*graphics == nullptr) return OutOfMemory;
+  (*graphics)->deviceScale = win::DesktopScale();
+  return Ok;
 }
 
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
@@ -91,6 +102,7 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   GpGraphics* made = NewGraphics();
   if (made == nullptr) return OutOfMemory;
   made->cairo = cairo.get();
+  made->deviceScale = DeviceScaleOf(made->cairo);
   made->owned = std::move(cairo);
   *graphics = made;
   return Ok;

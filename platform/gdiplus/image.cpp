@@ -1,5 +1,6 @@
 // Bitmaps, and drawing them onto a context.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -80,12 +81,22 @@ Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, G
   *bitmap = nullptr;
   if (Status status = CheckGraphics(target); status != Ok) return status;
   if (width <= 0 || height <= 0) return InvalidParameter;
+  // The bitmap has the target's resolution: on a screen of scale 2 it holds twice the pixels
+  // each way, so that copying it onto a window there is one to one in device pixels, while its
+  // size and everything drawn on it stay in the pixels the caller asked for.
+  const double scale = target->deviceScale;
+  const double deviceWidth = std::ceil(width * scale);
+  const double deviceHeight = std::ceil(height * scale);
   // Beyond cairo's largest side the surface would be made in an error state.
-  if (width > detail::kMaxImageSide || height > detail::kMaxImageSide) return ValueOverflow;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+  if (deviceWidth > detail::kMaxImageSide || deviceHeight > detail::kMaxImageSide) {
+    return ValueOverflow;
+  }
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(deviceWidth),
+                                                static_cast<int>(deviceHeight)),
                      cairo_surface_destroy);
   // cairo clears a new image surface: the bitmap starts fully transparent.
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
   GpBitmap* made = new (std::nothrow) GpBitmap;
   if (made == nullptr) return OutOfMemory;
   made->surface = std::move(surface);
@@ -148,13 +159,15 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
       OnlyMoves(cairo, dstwidth, dstheight, srcwidth, srcheight)) {
     const PixelBox ink = InkedPixels(image->surface.get());
     if (ink.Empty()) return Ok;
+    // The box is in the surface's device pixels; the copy is in the image's pixels.
+    const double scale = DeviceScaleOf(image->surface.get());
     constexpr double kMargin = 2.0;
     const double dx = static_cast<double>(dstx) - srcx;
     const double dy = static_cast<double>(dsty) - srcy;
-    left = std::max(left, dx + ink.left - kMargin);
-    top = std::max(top, dy + ink.top - kMargin);
-    right = std::min(right, dx + ink.right + kMargin);
-    bottom = std::min(bottom, dy + ink.bottom + kMargin);
+    left = std::max(left, dx + std::floor(ink.left / scale) - kMargin);
+    top = std::max(top, dy + std::floor(ink.top / scale) - kMargin);
+    right = std::min(right, dx + std::ceil(ink.right / scale) + kMargin);
+    bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
     if (right <= left || bottom <= top) return Ok;
   }
   PatternPtr pattern(cairo_pattern_create_for_surface(image->surface.get()), cairo_pattern_destroy);

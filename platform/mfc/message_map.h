@@ -95,6 +95,8 @@ class CCmdTarget : public CObject {
    AFX_HANDLER(self->OnHScroll(LOWORD(wParam), HIWORD(wParam),                          \
                                CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam))); \
                return 0;)},
+#define ON_WM_DPICHANGED_AFTERPARENT() \
+  {WM_DPICHANGED_AFTERPARENT, 0, 0, 0, AFX_HANDLER(self->OnDpiChangedAfterParent(); return 0;)},
 #define ON_COMMAND(id, memberFxn)                                                       \
   {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id),                         \
    AFX_HANDLER((self->*(memberFxn))(); return 0;)},

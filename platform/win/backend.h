@@ -91,6 +91,11 @@ void MenuCommand(HWND window, UINT id);
 void CloseRequested(HWND window);
 // The window manager minimised or restored the window.
 void IconicChanged(HWND window, bool iconic);
+// The program's windows are now shown at `scale` device pixels per logical pixel (a window
+// moved to another monitor, or the first window appeared): DesktopScale takes it, and if it
+// changed, every child window gets WM_DPICHANGED_AFTERPARENT. The back end redraws what it
+// shows itself. Scales below 1 are ignored.
+void DesktopScaleChanged(int scale);
 
 }  // namespace events
 

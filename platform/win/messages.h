@@ -33,6 +33,8 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+// Sent to every child window after the desktop's scale changed (desktop.h); no parameters.
+inline constexpr UINT WM_DPICHANGED_AFTERPARENT = 0x02E3;
 inline constexpr UINT WM_USER = 0x0400;
 
 // WM_SETICON / WM_GETICON

@@ -9,9 +9,20 @@
 
 namespace counter_test {
 
-FaceImage::FaceImage(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-               cairo_surface_destroy),
+namespace {
+
+SurfacePtr ScaledSurface(int width, int height, int scale) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
+                     cairo_surface_destroy);
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  return surface;
+}
+
+}  // namespace
+
+FaceImage::FaceImage(int width, int height, int scale)
+    : scale_(scale),
+      surface_(ScaledSurface(width, height, scale)),
       cairo_(cairo_create(surface_.get())),
       deviceContext_{cairo_} {
   EXPECT_EQ(Gdiplus::GdipCreateFromHDC(&deviceContext_, &graphics_.handle), Gdiplus::Ok);
@@ -27,8 +38,8 @@ FaceImage::~FaceImage() {
 }
 
 void FaceImage::Draw(CounterState& state) {
-  Draw(state,
-       Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width()), static_cast<float>(height())));
+  Draw(state, Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width() / scale_),
+                             static_cast<float>(height() / scale_)));
 }
 
 void FaceImage::Draw(CounterState& state, const Gdiplus::RectF& face) {

@@ -24,8 +24,9 @@ struct Rgb {
 class FaceImage {
  public:
   // A transparent image of width x height with a drawing context on it, smoothing as the
-  // back buffer's (SmoothingModeDefault).
-  FaceImage(int width, int height);
+  // back buffer's (SmoothingModeDefault), at `scale` device pixels per pixel each way as on a
+  // screen of that scale. Sizes and probes below are in device pixels.
+  FaceImage(int width, int height, int scale = 1);
   ~FaceImage();
   FaceImage(const FaceImage&) = delete;
   FaceImage& operator=(const FaceImage&) = delete;
@@ -43,6 +44,7 @@ class FaceImage {
   std::uint32_t Argb(int x, int y) const;
 
  private:
+  int scale_;
   SurfacePtr surface_;
   cairo_t* cairo_;
   DeviceContext deviceContext_;

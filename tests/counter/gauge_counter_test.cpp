@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
+#include "counter/face_layout.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win/headless/headless_backend.h"
@@ -34,6 +37,8 @@ END_MESSAGE_MAP()
 
 constexpr int kWidth = 324;
 constexpr int kHeight = 52;
+// How far a channel may differ where antialiasing meets pixels of another size.
+constexpr int kAntialiasingTolerance = 4;
 
 class GaugeCounterTest : public testing::Test {
  protected:
@@ -45,30 +50,36 @@ class GaugeCounterTest : public testing::Test {
   void TearDown() override {
     counter.reset();
     host.DestroyWindow();
+    headless.SetScale(1);
   }
 
   // Creates the counter as a host does, at (10, 10) in the host.
-  void Create(std::int32_t style, double value) {
+  void Create(std::int32_t style, double value, int width = kWidth, int height = kHeight) {
     counter->state.style = style;
     counter->state.value = value;
     ASSERT_TRUE(counter->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), "",
-                                  0x56010000, RECT{10, 10, 10 + kWidth, 10 + kHeight}, &host,
-                                  10001));
+                                  0x56010000, RECT{10, 10, 10 + width, 10 + height}, &host, 10001));
   }
 
-  // How many of the window's pixels differ from the face painted at the wheels' positions.
-  int PixelsDifferingFromTheFace(int width = kWidth, int height = kHeight) {
-    CounterState face;
+  // Makes `face` a new state of the counter's style with its wheels where the counter's stand.
+  void ShowAsTheCounter(CounterState& face) const {
     face.style = counter->state.style;
     face.BuildWheels();
     for (std::size_t i = 0; i < face.wheels.size(); ++i) {
       face.wheels[i]->position = counter->state.wheels[i]->position;
     }
-    counter_test::FaceImage image(width, height);
+  }
+
+  // How many of the window's device pixels differ from the face painted at the wheels'
+  // positions at `scale`.
+  int PixelsDifferingFromTheFace(int width = kWidth, int height = kHeight, int scale = 1) {
+    CounterState face;
+    ShowAsTheCounter(face);
+    counter_test::FaceImage image(width, height, scale);
     image.Draw(face);
     int differing = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
         differing += headless.Pixel(counter->m_hWnd, x, y) != image.Argb(x, y) ? 1 : 0;
       }
     }
@@ -142,6 +153,75 @@ TEST_F(GaugeCounterTest, ResizingRendersAgainOnlyAtTheNextMovingStep) {
   counter->state.value = 1.0;
   headless.RunFor(clock, 75);
   EXPECT_EQ(PixelsDifferingFromTheFace(kWidth + 40, kHeight + 20), 0);
+}
+
+// On a screen of scale 2 the back buffer holds the face at the screen's resolution: the
+// window's device pixels are those of the face painted at scale 1 at twice the size, not an
+// enlarged copy. The face rounds only the font's height and the wheel strips' sizes to whole
+// pixels, and at 307 x 50 they round alike at that size and at twice it, so the two agree but
+// for antialiasing and the gap lines, whose pen is two pixels wide at any size of the face.
+TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
+  constexpr int kW = 307, kH = 50;
+  headless.SetScale(2);
+  struct Case {
+    std::int32_t style;
+    double value;
+  };
+  const Case cases[] = {{0, 12356.89}, {1, 9870.54}, {2, 4021.7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "style " << c.style);
+    counter = std::make_unique<CCountingCounter>();
+    Create(c.style, c.value, kW, kH);
+    headless.RunFor(clock, 3 * 25 * 50);
+    cairo_surface_t* shown = headless.Surface(counter->m_hWnd);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(shown), 2 * kW);
+    EXPECT_EQ(cairo_image_surface_get_height(shown), 2 * kH);
+
+    CounterState face;
+    ShowAsTheCounter(face);
+    counter_test::FaceImage twice(2 * kW, 2 * kH);
+    twice.Draw(face);
+    const FaceLayout layout = ComputeFaceLayout(Gdiplus::RectF(0, 0, 2 * kW, 2 * kH), face);
+    auto onGapLine = [&](int x) {
+      return std::any_of(layout.gaps.begin(), layout.gaps.end(),
+                         [x](const Gdiplus::RectF& gap) { return std::abs(x - gap.X) < 3.0f; });
+    };
+    int differing = 0, compared = 0;
+    for (int y = 0; y < 2 * kH; ++y) {
+      for (int x = 0; x < 2 * kW; ++x) {
+        if (onGapLine(x)) continue;
+        ++compared;
+        const std::uint32_t a = headless.Pixel(counter->m_hWnd, x, y), b = twice.Argb(x, y);
+        for (int shift = 0; shift < 32; shift += 8) {
+          if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                       static_cast<int>((b >> shift) & 0xFF)) > kAntialiasingTolerance) {
+            ++differing;
+            break;
+          }
+        }
+      }
+    }
+    EXPECT_GT(compared, 2 * kW * 2 * kH * 9 / 10);
+    EXPECT_EQ(differing, 0);
+    ASSERT_TRUE(counter->DestroyWindow());
+  }
+}
+
+// Moved to a screen of another scale, a counter at rest paints its face again once, at the new
+// resolution, and then rests again; a scale that does not change is no change.
+TEST_F(GaugeCounterTest, AScaleChangeRendersACounterAtRestOnce) {
+  Create(2, 12356.89);
+  headless.RunFor(clock, 3 * 25 * 50);
+  for (int scale : {2, 3, 3, 1}) {
+    SCOPED_TRACE(testing::Message() << "scale " << scale);
+    const bool changes = scale != headless.Scale();
+    const int paints = counter->paints;
+    headless.SetScale(scale);
+    headless.RunFor(clock, 1000);
+    EXPECT_EQ(counter->paints, paints + (changes ? 1 : 0));
+    EXPECT_EQ(PixelsDifferingFromTheFace(kWidth, kHeight, scale), 0);
+  }
 }
 
 TEST_F(GaugeCounterTest, DestroyingStopsTheTimerAndReleasesEverything) {

@@ -199,6 +199,11 @@ gboolean OnDraw(GtkWidget*, cairo_t* cairo, gpointer data) {
   return FALSE;  // a top-level window's controls draw after its background
 }
 
+// A window moved to a monitor of another scale; GTK redraws it there by itself.
+void OnScaleFactor(GObject* widget, gpointer /*property*/, gpointer) {
+  events::DesktopScaleChanged(gtk_widget_get_scale_factor(GTK_WIDGET(widget)));
+}
+
 void OnClicked(GtkButton*, gpointer data) { events::ButtonClicked(AsWindow(data)); }
 
 void SyncTrackbar(HWND window, GtkWidget* scale) {
@@ -366,6 +371,9 @@ void GtkBackend::WindowCreated(HWND window) {
     g_signal_connect(gtkWindow, "button-press-event", G_CALLBACK(OnTopLevelButtonPress),
                      AsData(window));
     g_signal_connect(presented.fixed, "draw", G_CALLBACK(OnDraw), AsData(window));
+    g_signal_connect(gtkWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), nullptr);
+    // Before it is shown, a window reports the scale of the monitor it will most likely be on.
+    events::DesktopScaleChanged(gtk_widget_get_scale_factor(gtkWindow));
     auto [it, inserted] = windows_.emplace(window, std::move(presented));
     Place(window, it->second);
     return;

@@ -25,10 +25,18 @@ LONGLONG TicksPerSecond() {
   return frequency.QuadPart;
 }
 
-SurfacePtr ClientSurface(HWND window) {
+RECT ClientRect(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right, client.bottom));
+  return client;
+}
+
+SurfacePtr ClientSurface(HWND window, int scale) {
+  const RECT client = ClientRect(window);
+  SurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right * scale, client.bottom * scale));
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  return surface;
 }
 
 }  // namespace
@@ -51,7 +59,9 @@ void HeadlessBackend::Pump() {
     events::TimerDue(key.first, key.second);
   }
   events::DeliverPostedMessages();
-  for (HWND window : std::vector<HWND>(pendingPaints_.begin(), pendingPaints_.end())) {
+  std::vector<HWND> pending;
+  for (const auto& [window, lost] : pendingPaints_) pending.push_back(window);
+  for (HWND window : pending) {
     if (IsWindowVisible(window)) PaintOne(window);
   }
 }
@@ -92,7 +102,19 @@ std::size_t HeadlessBackend::ScheduledTimers(HWND window) const {
       [window](const auto& t) { return window == nullptr || t.first.first == window; }));
 }
 
-void HeadlessBackend::WindowCreated(HWND window) { surfaces_[window] = ClientSurface(window); }
+void HeadlessBackend::SetScale(int scale) {
+  if (scale < 1 || scale == scale_) return;
+  scale_ = scale;
+  for (auto& [window, surface] : surfaces_) {
+    ResizeSurface(window);
+    pendingPaints_[window] = ClientRect(window);
+  }
+  events::DesktopScaleChanged(scale);
+}
+
+void HeadlessBackend::WindowCreated(HWND window) {
+  surfaces_[window] = ClientSurface(window, scale_);
+}
 
 void HeadlessBackend::WindowDestroyed(HWND window) {
   surfaces_.erase(window);
@@ -112,7 +134,7 @@ void HeadlessBackend::TimerSet(HWND window, UINT_PTR id, UINT elapseMs) {
 
 void HeadlessBackend::TimerKilled(HWND window, UINT_PTR id) { timers_.erase({window, id}); }
 
-void HeadlessBackend::PaintRequested(HWND window, const RECT&) { pendingPaints_.insert(window); }
+void HeadlessBackend::PaintRequested(HWND window, const RECT&) { pendingPaints_[window]; }
 
 void HeadlessBackend::PaintNow(HWND window) {
   if (IsWindowVisible(window)) PaintOne(window);
@@ -127,18 +149,23 @@ void HeadlessBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
 }
 
 void HeadlessBackend::PaintOne(HWND window) {
-  pendingPaints_.erase(window);
+  RECT lost{};
+  if (auto found = pendingPaints_.find(window); found != pendingPaints_.end()) {
+    lost = found->second;
+    pendingPaints_.erase(found);
+  }
   cairo_surface_t* surface = Surface(window);
   if (surface == nullptr) return;
   const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(surface));
-  events::Paint(window, cairo.get(), RECT{});
+  events::Paint(window, cairo.get(), lost);
 }
 
 void HeadlessBackend::ResizeSurface(HWND window) {
   auto found = surfaces_.find(window);
   if (found == surfaces_.end()) return;
-  SurfacePtr resized = ClientSurface(window);
-  // The pixels stay where they were until the window paints again.
+  SurfacePtr resized = ClientSurface(window, scale_);
+  // The pixels stay where they were until the window paints again (stretched, when the
+  // scale changed).
   const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(resized.get()));
   cairo_set_source_surface(cairo.get(), found->second.get(), 0, 0);
   cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);

@@ -1,7 +1,9 @@
 // The back end with no display, for tests and off-screen rendering. Each window's client area
 // is an ARGB32 image surface; time is the performance counter (a win::ManualClock in tests);
 // nothing happens until the owner pumps: Pump delivers queued messages, the timers due at the
-// counter's reading and the pending paints of visible windows. A modal loop calls the modal
+// counter's reading and the pending paints of visible windows. The screen has a scale (1 unless
+// set): each client area holds scale x scale device pixels per logical pixel, as a window on a
+// high-density monitor does. A modal loop calls the modal
 // driver once with the dialog; if the dialog is still not ended when the driver returns (or
 // there is no driver), nothing else could end it, so the loop gives up and DialogBox returns
 // -1.
@@ -11,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "platform/win/backend.h"
@@ -36,9 +37,16 @@ class HeadlessBackend final : public Backend {
   // to pump there, and pumps once more at the end.
   void RunFor(ManualClock& clock, double milliseconds);
 
-  // The window's client area; null for a stale window.
+  // Shows every window at `scale` (at least 1) device pixels per logical pixel from now on, as
+  // if moved to such a monitor: client areas are made anew at that resolution and painted
+  // again at the next pump, and the core is told (events::DesktopScaleChanged).
+  void SetScale(int scale);
+  int Scale() const { return scale_; }
+
+  // The window's client area, with the scale as its cairo device scale; null for a stale
+  // window.
   cairo_surface_t* Surface(HWND window) const;
-  // One pixel of the client area as stored (premultiplied ARGB); 0 outside it.
+  // One device pixel of the client area as stored (premultiplied ARGB); 0 outside it.
   std::uint32_t Pixel(HWND window, int x, int y) const;
   // How many timers are scheduled, for one window or for all.
   std::size_t ScheduledTimers(HWND window = nullptr) const;
@@ -71,9 +79,12 @@ class HeadlessBackend final : public Backend {
   void ResizeSurface(HWND window);
 
   std::map<HWND, SurfacePtr> surfaces_;
+  int scale_ = 1;
   std::map<TimerKey, Schedule> timers_;
   std::uint64_t nextOrder_ = 0;
-  std::set<HWND> pendingPaints_;
+  // Windows to paint at the next pump, each with the rectangle of its client area that its
+  // surface lost and must be drawn again whatever the core thinks is valid (empty for none).
+  std::map<HWND, RECT> pendingPaints_;
   std::optional<ShownMenu> shownMenu_;
   HCURSOR cursor_ = nullptr;
   ModalDriver modalDriver_;

@@ -16,8 +16,9 @@ GdiplusSession::GdiplusSession() {
 
 GdiplusSession::~GdiplusSession() { Gdiplus::GdiplusShutdown(token_); }
 
-Canvas::Canvas(int width, int height)
-    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+Canvas::Canvas(int width, int height, int scale)
+    : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {
+  cairo_surface_set_device_scale(surface_, scale, scale);
   deviceContext_.cairo = cairo_create(surface_);
   EXPECT_EQ(Gdiplus::GdipCreateFromHDC(&deviceContext_, &context_.handle), Gdiplus::Ok);
 }

@@ -25,9 +25,11 @@ class GdiplusSession {
 };
 
 // Pixels are premultiplied ARGB, as cairo keeps them; for opaque colours that is plain ARGB.
+// A canvas of scale s has s x s device pixels per pixel that its context draws in, as a window
+// on a high-density screen has; probes and pictures are in device pixels.
 class Canvas {
  public:
-  Canvas(int width, int height);
+  Canvas(int width, int height, int scale = 1);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

@@ -305,6 +305,60 @@ TEST_F(GdiplusTest, DrawImageRectRectScalesTheSourcePart) {
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+// A bitmap made for a context of scale s holds s x s device pixels per pixel it reports, and
+// copying it onto that context at any offset of whole device pixels is one to one: a line one
+// device pixel wide comes out exactly that, fully opaque, with nothing smeared beside it.
+TEST_F(GdiplusTest, BitmapsTakeTheirContextsScaleAndCopyOneToOne) {
+  struct Case {
+    int scale;
+    float x, y;
+    InterpolationMode interpolation;
+  };
+  const Case cases[] = {
+      {1, 3.0f, 2.0f, InterpolationModeBilinear},
+      {2, 3.0f, 2.0f, InterpolationModeBilinear},
+      {2, 1.5f, 0.5f, InterpolationModeBilinear},  // whole device pixels at half pixels
+      {2, 2.5f, 1.0f, InterpolationModeHighQualityBicubic},
+      {3, 2.0f, 1.0f, InterpolationModeBilinear},
+      {3, 1.0f / 3, 2.0f / 3, InterpolationModeNearestNeighbor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << ", " << c.y
+                                    << " interpolation " << c.interpolation);
+    const int s = c.scale;
+    Canvas canvas(10, 8, s);
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(6, 3, canvas.graphics(), &bitmap), Ok);
+    UINT width = 0, height = 0;
+    EXPECT_EQ(GdipGetImageWidth(bitmap, &width), Ok);
+    EXPECT_EQ(GdipGetImageHeight(bitmap, &height), Ok);
+    EXPECT_EQ(width, 6u);
+    EXPECT_EQ(height, 3u);
+    // A column one device pixel wide, two pixels high, and a row one device pixel high, away
+    // from the left edge, so that a copy cut down to the wrong ink would lose them.
+    GpGraphics* inner = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+    EXPECT_EQ(GdipFillRectangle(inner, black_, 3.0f, 1.0f, 1.0f / s, 2.0f), Ok);
+    EXPECT_EQ(GdipFillRectangle(inner, black_, 4.0f, 0.0f, 1.0f, 1.0f / s), Ok);
+    EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+
+    EXPECT_EQ(GdipSetInterpolationMode(canvas.graphics(), c.interpolation), Ok);
+    EXPECT_EQ(GdipDrawImageRect(canvas.graphics(), bitmap, c.x, c.y, 6.0f, 3.0f), Ok);
+    EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+
+    const int left = static_cast<int>(c.x * s), top = static_cast<int>(c.y * s);
+    int unexpected = 0;
+    for (int y = 0; y < 8 * s; ++y) {
+      for (int x = 0; x < 10 * s; ++x) {
+        const bool column = x == left + 3 * s && y >= top + s && y < top + 3 * s;
+        const bool row = y == top && x >= left + 4 * s && x < left + 5 * s;
+        unexpected += canvas.Pixel(x, y) != (column || row ? kBlack : 0u) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(unexpected, 0) << canvas.Picture();
+  }
+}
+
 // Copying a bitmap that is only moved may skip its transparent parts; the target must come
 // out exactly as if the whole bitmap were copied. The second bitmap holds the same ink and two
 // almost transparent corner pixels, so that nothing of it can be skipped.
