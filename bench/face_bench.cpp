@@ -68,6 +68,27 @@ void BM_DrawCounterFace(benchmark::State& run) {
   for (auto _ : run) DrawFace(backBuffer, state, width, height);
 }
 
+// The same on a screen of scale 2: a back buffer made for a window's context there holds four
+// times the pixels.
+void BM_DrawCounterFaceAtScale2(benchmark::State& run) {
+  const GdiplusUp gdiplus;
+  const int width = static_cast<int>(run.range(0));
+  const int height = static_cast<int>(run.range(1));
+  CounterState state;
+  BuildRollingState(state);
+  const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> window(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
+  cairo_surface_set_device_scale(window.get(), 2.0, 2.0);
+  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(window.get()),
+                                                                 cairo_destroy);
+  DeviceContext dc{cairo.get()};
+  Graphics target;
+  target.SetStatus(GdipCreateFromHDC(&dc, &target.handle));
+  GaugeV3::GBitmap backBuffer;
+  backBuffer.Create(width, height, &target);
+  for (auto _ : run) DrawFace(backBuffer, state, width, height);
+}
+
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using PatternPtr = std::unique_ptr<cairo_pattern_t, decltype(&cairo_pattern_destroy)>;
@@ -287,5 +308,6 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 BENCHMARK(BM_DrawCounterFace)->Apply(Sizes);
 BENCHMARK(BM_CairoFloor)->Apply(Sizes);
+BENCHMARK(BM_DrawCounterFaceAtScale2)->Args({324, 52})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

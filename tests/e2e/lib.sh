@@ -20,10 +20,11 @@ fail() {
   exit 1
 }
 
-# run_under_xvfb "$@": runs the calling script again on a display of its own.
+# run_under_xvfb "$@": runs the calling script again on a display of its own, of the size
+# XVFB_SCREEN gives (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless set).
 run_under_xvfb() {
   if [ -z "${TGC_E2E_IN_XVFB:-}" ]; then
-    TGC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    TGC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024x24}" bash "$0" "$@"
   fi
 }
 
