@@ -20,6 +20,7 @@
 #include "counter/face_layout.h"
 #include "gauge/bitmap.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/win/backend.h"
 #include "platform/win/device_context.h"
 
 namespace {
@@ -68,25 +69,19 @@ void BM_DrawCounterFace(benchmark::State& run) {
   for (auto _ : run) DrawFace(backBuffer, state, width, height);
 }
 
-// The same on a screen of scale 2: a back buffer made for a window's context there holds four
-// times the pixels.
+// The same on a screen of scale 2: the back buffer and the wheel strips, made for the screen,
+// hold four times the pixels.
 void BM_DrawCounterFaceAtScale2(benchmark::State& run) {
   const GdiplusUp gdiplus;
   const int width = static_cast<int>(run.range(0));
   const int height = static_cast<int>(run.range(1));
   CounterState state;
   BuildRollingState(state);
-  const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> window(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
-  cairo_surface_set_device_scale(window.get(), 2.0, 2.0);
-  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(window.get()),
-                                                                 cairo_destroy);
-  DeviceContext dc{cairo.get()};
-  Graphics target;
-  target.SetStatus(GdipCreateFromHDC(&dc, &target.handle));
+  win::events::DesktopScaleChanged(2);
   GaugeV3::GBitmap backBuffer;
-  backBuffer.Create(width, height, &target);
+  backBuffer.Create(width, height);
   for (auto _ : run) DrawFace(backBuffer, state, width, height);
+  win::events::DesktopScaleChanged(1);
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;

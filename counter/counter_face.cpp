@@ -128,10 +128,9 @@ void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int3
 void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& window,
                      GFont& integerFont, GFont& decimalFont) {
   // The strip is up to a pixel larger than the window, so a digit may show one pixel beyond
-  // the window's right and bottom edges; the strip's own edges cut the digits off. It is made
-  // for the context it is copied onto, so the copy is one to one in that context's pixels.
+  // the window's right and bottom edges; the strip's own edges cut the digits off.
   GBitmap strip;
-  strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0), graphics);
+  strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0));
   if (strip.bitmap == nullptr || strip.bitmap->handle == nullptr) return;  // nothing to draw on
 
   Graphics* stripGraphics = new Graphics;

@@ -16,17 +16,12 @@ void GBitmap::Create(INT width, INT height) {
   Graphics* desktop = new Graphics;
   if (desktop == nullptr) return;
   desktop->SetStatus(GdipCreateFromHWND(desktopWindow, &desktop->handle));
-  Create(width, height, desktop);
-  delete desktop;
-}
-
-void GBitmap::Create(INT width, INT height, Graphics* target) {
-  Release();
-  if (target == nullptr) return;
   bitmap = new Bitmap;
   if (bitmap != nullptr) {
-    bitmap->SetStatus(GdipCreateBitmapFromGraphics(width, height, target->handle, &bitmap->handle));
+    bitmap->SetStatus(
+        GdipCreateBitmapFromGraphics(width, height, desktop->handle, &bitmap->handle));
   }
+  delete desktop;
 }
 
 void GBitmap::Release() {

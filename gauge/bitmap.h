@@ -1,7 +1,7 @@
-// GBitmap: an off-screen drawing surface holding at most one platform bitmap, compatible with
-// the screen or with the context it is made for, which starts fully transparent and is copied
-// at its own pixel size. The surface owns its bitmap; making a new one or destroying the
-// surface deletes the old one first.
+// GBitmap: an off-screen drawing surface holding at most one screen-compatible platform
+// bitmap, which starts fully transparent and is copied at its own pixel size (at the screen's
+// resolution, which may hold more device pixels). The surface owns its bitmap; making a new
+// one or destroying the surface deletes the old one first.
 #pragma once
 
 #include "platform/gdiplus/gdiplus.h"
@@ -19,8 +19,6 @@ class GBitmap {
   // surface stays empty without a desktop window or memory for a wrapper; a bitmap the
   // platform refuses is held with a null handle and its status.
   void Create(Gdiplus::INT width, Gdiplus::INT height);
-  // The same, for copying onto `target` rather than onto the screen; empty without a target.
-  void Create(Gdiplus::INT width, Gdiplus::INT height, Gdiplus::Graphics* target);
   void Release();
   // The held bitmap's size as the platform reports it; 0 when it cannot, or when empty.
   UINT GetWidth() const;

@@ -17,6 +17,7 @@
 #include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/win/backend.h"
 #include "platform/win/device_context.h"
 
 namespace {
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  // The face is painted for a screen of that scale: the wheel strips, made for the screen as
+  // in a counter window, then match the picture's resolution.
+  win::events::DesktopScaleChanged(options.scale);
   int status = 0;
   {
     CounterState state;

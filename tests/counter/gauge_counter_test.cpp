@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "counter/face_layout.h"
 #include "platform/gdiplus/gdiplus_testing.h"
@@ -162,7 +164,6 @@ TEST_F(GaugeCounterTest, ResizingRendersAgainOnlyAtTheNextMovingStep) {
 // for antialiasing and the gap lines, whose pen is two pixels wide at any size of the face.
 TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
   constexpr int kW = 307, kH = 50;
-  headless.SetScale(2);
   struct Case {
     std::int32_t style;
     double value;
@@ -170,6 +171,7 @@ TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
   const Case cases[] = {{0, 12356.89}, {1, 9870.54}, {2, 4021.7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << c.style);
+    headless.SetScale(2);
     counter = std::make_unique<CCountingCounter>();
     Create(c.style, c.value, kW, kH);
     headless.RunFor(clock, 3 * 25 * 50);
@@ -177,9 +179,15 @@ TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(cairo_image_surface_get_width(shown), 2 * kW);
     EXPECT_EQ(cairo_image_surface_get_height(shown), 2 * kH);
+    std::vector<std::uint32_t> shownPixels;
+    for (int y = 0; y < 2 * kH; ++y) {
+      for (int x = 0; x < 2 * kW; ++x) shownPixels.push_back(headless.Pixel(counter->m_hWnd, x, y));
+    }
 
+    // The reference is painted for a screen of scale 1, its wheel strips included.
     CounterState face;
     ShowAsTheCounter(face);
+    headless.SetScale(1);
     counter_test::FaceImage twice(2 * kW, 2 * kH);
     twice.Draw(face);
     const FaceLayout layout = ComputeFaceLayout(Gdiplus::RectF(0, 0, 2 * kW, 2 * kH), face);
@@ -192,7 +200,7 @@ TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
       for (int x = 0; x < 2 * kW; ++x) {
         if (onGapLine(x)) continue;
         ++compared;
-        const std::uint32_t a = headless.Pixel(counter->m_hWnd, x, y), b = twice.Argb(x, y);
+        const std::uint32_t a = shownPixels[y * 2 * kW + x], b = twice.Argb(x, y);
         for (int shift = 0; shift < 32; shift += 8) {
           if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
                        static_cast<int>((b >> shift) & 0xFF)) > kAntialiasingTolerance) {
