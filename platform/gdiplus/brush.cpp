@@ -10,7 +10,8 @@ namespace {
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(cairo_t* cairo, const GpBrush& brush) {
-  PatternPtr pattern = brush.MakePattern();
+  PatternPtr pattern = brush.MakePattern(cairo);
+  if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());
   cairo_fill(cairo);
   return Ok;
@@ -25,10 +26,10 @@ PatternPtr SolidPattern(ARGB color) {
       cairo_pattern_destroy);
 }
 
-PatternPtr GpBrush::MakePattern() const {
+PatternPtr GpBrush::MakePattern(cairo_t* cairo) const {
   if (const auto* solid = std::get_if<SolidFill>(&kind)) return SolidPattern(solid->color);
   if (const auto* line = std::get_if<LineGradient>(&kind)) return LinePattern(*line);
-  return PathPattern(std::get<PathGradient>(kind));
+  return PathPattern(cairo, std::get<PathGradient>(kind));
 }
 
 Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {

@@ -141,8 +141,10 @@ struct GpBrush : detail::Counted<Testing::ObjectKind::Brush> {
 
   Kind kind;
 
-  // A cairo source for filling in the user space of the coordinates the brush was given.
-  PatternPtr MakePattern() const;
+  // A cairo source for filling on `cairo`, in the user space of the coordinates the brush was
+  // given; null when the brush's geometry on that context is beyond what cairo can draw in
+  // reasonable time (the caller reports ValueOverflow and draws nothing).
+  PatternPtr MakePattern(cairo_t* cairo) const;
 };
 
 struct GpPen : detail::Counted<Testing::ObjectKind::Pen> {
@@ -175,7 +177,9 @@ struct GpStringFormat : detail::Counted<Testing::ObjectKind::StringFormat> {
 // The cairo sources for each kind of brush.
 PatternPtr SolidPattern(ARGB color);
 PatternPtr LinePattern(const LineGradient& gradient);
-PatternPtr PathPattern(const PathGradient& gradient);
+// Null when a point of the outline or the centre lies further than kMaxMeshExtent device
+// pixels from the origin of `cairo`'s device space.
+PatternPtr PathPattern(cairo_t* cairo, const PathGradient& gradient);
 
 // The cairo device scale of a surface, or of the surface a context draws on: the x scale, as
 // this substitute and its back ends only ever set equal scales.

@@ -47,7 +47,23 @@ PatternPtr LinePattern(const LineGradient& gradient) {
   return pattern;
 }
 
-PatternPtr PathPattern(const PathGradient& gradient) {
+PatternPtr PathPattern(cairo_t* cairo, const PathGradient& gradient) {
+  // cairo rasterises a mesh patch by walking all of it at device resolution, visible or not:
+  // its time grows with the patch's size (some 20 ms per triangle 100000 pixels across), so an
+  // outline far out would hold the program for seconds. Such outlines are refused; the limit
+  // is the largest bitmap side, far beyond any face or window.
+  constexpr double kMaxMeshExtent = 32768.0;
+  auto fits = [cairo](PointF point) {
+    double x = point.X, y = point.Y;
+    cairo_user_to_device(cairo, &x, &y);
+    return std::fabs(x) <= kMaxMeshExtent && std::fabs(y) <= kMaxMeshExtent;
+  };
+  if (!fits(gradient.center)) return PatternPtr(nullptr, cairo_pattern_destroy);
+  for (const auto& figure : gradient.figures) {
+    if (!std::all_of(figure.begin(), figure.end(), fits)) {
+      return PatternPtr(nullptr, cairo_pattern_destroy);
+    }
+  }
   // One patch per outline segment: a triangle from the centre, whose fourth side is the
   // centre point again.
   PatternPtr pattern(cairo_pattern_create_mesh(), cairo_pattern_destroy);

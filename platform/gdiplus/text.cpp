@@ -215,7 +215,8 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   cairo_t* cairo = graphics->cairo;
   cairo_move_to(cairo, placed.box.X - static_cast<double>(placed.logical.x) / PANGO_SCALE,
                 placed.box.Y - static_cast<double>(placed.logical.y) / PANGO_SCALE);
-  PatternPtr pattern = brush->MakePattern();
+  PatternPtr pattern = brush->MakePattern(cairo);
+  if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());
   pango_cairo_show_layout(cairo, placed.layout.get());
   return Ok;

@@ -192,6 +192,49 @@ TEST_F(GradientTest, PathGradientRunsFromTheCentreToTheOutline) {
   GdipDeletePath(path);
 }
 
+// cairo's time to fill a path gradient grows with the size of its outline on the device, so an
+// outline beyond the largest bitmap side, given so or transformed so, is refused with nothing
+// drawn; the context fills as before afterwards.
+TEST_F(GradientTest, PathGradientsReachingFarOutAreRefused) {
+  Canvas canvas(16, 16);
+  GpMatrix* identity = nullptr;
+  ASSERT_EQ(GdipCreateMatrix(&identity), Ok);
+  GpMatrix* farAway = nullptr;
+  ASSERT_EQ(GdipCreateMatrix(&farAway), Ok);
+  EXPECT_EQ(GdipTranslateMatrix(farAway, 0, 4.0e4f, MatrixOrderAppend), Ok);
+  struct Case {
+    const char* name;
+    RectF outline;
+    GpMatrix* world;
+    REAL fillY;  // the top of the canvas in the world's coordinates
+  };
+  const Case cases[] = {{"far outline", RectF(-3.0e7f, 0, 6.0e7f, 16), identity, 0},
+                        {"outline moved far out", RectF(0, 0, 16, 16), farAway, -4.0e4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GpPath* path = nullptr;
+    ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+    EXPECT_EQ(
+        GdipAddPathRectangle(path, c.outline.X, c.outline.Y, c.outline.Width, c.outline.Height),
+        Ok);
+    GpPathGradient* brush = nullptr;
+    ASSERT_EQ(GdipCreatePathGradientFromPath(path, &brush), Ok);
+    EXPECT_EQ(GdipSetWorldTransform(canvas.graphics(), c.world), Ok);
+    EXPECT_EQ(GdipFillRectangle(canvas.graphics(), brush, 0, c.fillY, 16, 16), ValueOverflow);
+    EXPECT_EQ(GdipSetWorldTransform(canvas.graphics(), identity), Ok);
+    EXPECT_EQ(Alpha(canvas.Pixel(8, 8)), 0);
+    GdipDeleteBrush(brush);
+    GdipDeletePath(path);
+  }
+  GpSolidFill* red = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(kRed, &red), Ok);
+  EXPECT_EQ(GdipFillRectangle(canvas.graphics(), red, 0, 0, 16, 16), Ok);
+  EXPECT_EQ(canvas.Pixel(8, 8), kRed);
+  GdipDeleteBrush(red);
+  GdipDeleteMatrix(farAway);
+  GdipDeleteMatrix(identity);
+}
+
 std::vector<REAL> Elements(GpMatrix* matrix) {
   std::vector<REAL> elements(6);
   EXPECT_EQ(GdipGetMatrixElements(matrix, elements.data()), Ok);
