@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real program's CPU time (user + system, from /proc) and resident memory on a
 # virtual display: SECONDS at rest after the first roll, then SECONDS while the buttons keep
-# all three counters rolling. Prints one line per phase.
+# all three counters rolling, then SECONDS of the same clicks on "0" with the counters already
+# there (what the clicks cost the toolkit without any rolling). Prints one line per phase.
 # Usage: scripts/measure_cpu.sh [SECONDS]   (default 60; builds the program first)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,5 +48,15 @@ while ((SECONDS < deadline)); do
   sleep 3
 done
 report "rolling" "$start"
+
+click "${BUTTON_ZERO[@]}"
+wait_still "$out" at-zero
+start=$(cpu_ticks)
+deadline=$((SECONDS + seconds))
+while ((SECONDS < deadline)); do
+  click "${BUTTON_ZERO[@]}"
+  sleep 3
+done
+report "clicks" "$start"
 
 end_program
