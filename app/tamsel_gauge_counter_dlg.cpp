@@ -1,14 +1,9 @@
 #include "app/tamsel_gauge_counter_dlg.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "app/about_dlg.h"
 #include "app/resource.h"
-#include "counter/wheel_animation.h"
-#include "platform/win/accessibility.h"
 
 namespace {
 
@@ -22,20 +17,6 @@ constexpr double kZeroValue = 0.0;
 constexpr double kSampleValue = 12356.89;
 constexpr DWORD kCounterStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
-
-// The number that a counter's wheels roll to, as a person would read it out: "12356.9", "0.0".
-std::string TargetText(const CounterState& state) {
-  const std::vector<std::int32_t> targets = ComputeTargets(state);
-  const std::size_t integerCount = targets.size() - static_cast<std::size_t>(state.decimalCount);
-  std::string text;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (i == integerCount) text += '.';
-    text += static_cast<char>('0' + targets[i]);
-  }
-  if (integerCount == 0) return "0" + text;
-  // Leading zeros go, but the units digit stays: "00000.0" reads "0.0".
-  return text.substr(std::min(text.find_first_not_of('0'), integerCount - 1));
-}
 
 }  // namespace
 
@@ -105,7 +86,6 @@ BOOL CTamselGaugeCounterDlg::OnInitDialog() {
   counter1.state.value = 999999.9;
   counter2.state.value = 999999.99;
   counter3.state.value = 999999.9;
-  ExposeTargets();
   return TRUE;
 }
 
@@ -140,14 +120,12 @@ void CTamselGaugeCounterDlg::OnClickedZero() {
   counter1.state.value = kZeroValue;
   counter2.state.value = kZeroValue;
   counter3.state.value = kZeroValue;
-  ExposeTargets();
 }
 
 void CTamselGaugeCounterDlg::OnClickedSample() {
   counter1.state.value = kSampleValue;
   counter2.state.value = kSampleValue;
   counter3.state.value = kSampleValue;
-  ExposeTargets();
 }
 
 void CTamselGaugeCounterDlg::OnHScroll(UINT sbCode, UINT pos, CScrollBar* scrollBar) {
@@ -159,10 +137,4 @@ void CTamselGaugeCounterDlg::OnHScroll(UINT sbCode, UINT pos, CScrollBar* scroll
   std::snprintf(text, sizeof text, "%.2f", step);
   SetDlgItemText(IDC_SPEED_LABEL, text);
   CDialog::OnHScroll(sbCode, pos, scrollBar);
-}
-
-void CTamselGaugeCounterDlg::ExposeTargets() {
-  for (const CGaugeCounter* counter : {&counter1, &counter2, &counter3}) {
-    win::SetAccessibleText(counter->m_hWnd, TargetText(counter->state));
-  }
 }

@@ -25,10 +25,6 @@ class CTamselGaugeCounterDlg : public CDialog {
 
   DECLARE_MESSAGE_MAP()
 
- private:
-  // Tells assistive technologies what each counter is rolling to, whenever its value changes.
-  void ExposeTargets();
-
  public:
   HICON icon;
   CGaugeCounter counter1;

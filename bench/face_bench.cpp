@@ -20,7 +20,7 @@
 #include "counter/face_layout.h"
 #include "gauge/bitmap.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/win/backend.h"
+#include "platform/win/desktop.h"
 #include "platform/win/device_context.h"
 
 namespace {
@@ -77,11 +77,11 @@ void BM_DrawCounterFaceAtScale2(benchmark::State& run) {
   const int height = static_cast<int>(run.range(1));
   CounterState state;
   BuildRollingState(state);
-  win::events::DesktopScaleChanged(2);
+  win::SetDesktopScale(2);
   GaugeV3::GBitmap backBuffer;
   backBuffer.Create(width, height);
   for (auto _ : run) DrawFace(backBuffer, state, width, height);
-  win::events::DesktopScaleChanged(1);
+  win::SetDesktopScale(1);
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;

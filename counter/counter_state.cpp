@@ -4,11 +4,7 @@
 
 #include "platform/win/perf_counter.h"
 
-CounterState::CounterState() {
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  lastTick = now.QuadPart;
-}
+CounterState::CounterState() : lastTick(win::PerformanceCount()) {}
 
 void CounterState::ApplyStylePresets() {
   switch (style) {

@@ -1,7 +1,10 @@
 #include "counter/gauge_counter.h"
 
+#include <bit>
+
 #include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
+#include "platform/win/accessibility.h"
 #include "platform/win/perf_counter.h"
 #include "platform/win/timers.h"
 
@@ -35,10 +38,9 @@ int CGaugeCounter::OnCreate(LPCREATESTRUCT createStruct) {
   // The first face shows every wheel at 0, whatever the value: the value rolls in from the
   // first due step on.
   const SIZE size = ClientSize(*this);
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  state.lastTick = now.QuadPart;
+  state.lastTick = win::PerformanceCount();
   RenderToBackBuffer(size.cx, size.cy);
+  ExposeTarget();
 
   ::SetTimer(m_hWnd, kAnimationTimerId, kAnimationIntervalMs, nullptr);
   return 0;
@@ -46,6 +48,7 @@ int CGaugeCounter::OnCreate(LPCREATESTRUCT createStruct) {
 
 void CGaugeCounter::OnTimer(UINT_PTR idEvent) {
   if (idEvent == kAnimationTimerId) {
+    ExposeTarget();
     const SIZE size = ClientSize(*this);
     if (AdvanceWheels(state)) {
       RenderToBackBuffer(size.cx, size.cy);
@@ -72,6 +75,13 @@ void CGaugeCounter::RenderToBackBuffer(int width, int height) {
                     graphics);
   }
   delete graphics;
+}
+
+void CGaugeCounter::ExposeTarget() {
+  const auto bits = std::bit_cast<std::uint64_t>(state.value);
+  if (exposedValueBits == bits) return;
+  exposedValueBits = bits;
+  win::SetAccessibleText(m_hWnd, TargetText(state));
 }
 
 void CGaugeCounter::OnPaint() {

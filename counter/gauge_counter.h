@@ -5,8 +5,13 @@
 // then writes `state.value` and `state.step` whenever it likes: the window picks them up at
 // its next due animation step. Its 25 ms timer drives the animation; the face is painted into
 // the back buffer only when a wheel moved or the screen's resolution changed, and a paint only
-// copies the back buffer.
+// copies the back buffer. The window tells assistive technologies the number its wheels roll
+// to (its accessible text) from creation on, and again at the first tick after the value
+// changed.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include "counter/counter_state.h"
 #include "gauge/bitmap.h"
@@ -39,4 +44,9 @@ class CGaugeCounter : public CWnd {
   // Paints the face into the back buffer at width x height, making the buffer anew when its
   // size differs. A buffer that cannot be made is left empty and nothing is painted.
   void RenderToBackBuffer(int width, int height);
+  // Sets the accessible text from the targets when the value differs from the one it was last
+  // set for (bit for bit, so that a NaN value is set once too).
+  void ExposeTarget();
+
+  std::optional<std::uint64_t> exposedValueBits;
 };

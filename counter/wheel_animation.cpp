@@ -1,5 +1,6 @@
 #include "counter/wheel_animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -29,15 +30,12 @@ std::string WholeNumberText(double number) {
 }  // namespace
 
 float ElapsedMs(std::int64_t lastTick) {
-  LARGE_INTEGER now{};
-  LARGE_INTEGER frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  if (frequency.QuadPart == 0) return std::numeric_limits<float>::infinity();
+  const LONGLONG now = win::PerformanceCount();
+  const LONGLONG frequency = win::PerformanceFrequency();
+  if (frequency == 0) return std::numeric_limits<float>::infinity();
   // In 128 bits neither the difference nor its product with 1,000,000 can overflow, however
   // far apart the readings are; the quotient is the truncated count of microseconds.
-  const __int128 micros =
-      (static_cast<__int128>(now.QuadPart) - lastTick) * 1'000'000 / frequency.QuadPart;
+  const __int128 micros = (static_cast<__int128>(now) - lastTick) * 1'000'000 / frequency;
   return static_cast<float>(static_cast<double>(micros) / 1000.0);
 }
 
@@ -70,6 +68,19 @@ std::vector<std::int32_t> ComputeTargets(const CounterState& state) {
   return targets;
 }
 
+std::string TargetText(const CounterState& state) {
+  const std::vector<std::int32_t> targets = ComputeTargets(state);
+  const std::size_t integerCount = targets.size() - static_cast<std::size_t>(state.decimalCount);
+  std::string text;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (i == integerCount) text += '.';
+    text += static_cast<char>('0' + targets[i]);
+  }
+  if (integerCount == 0) return "0" + text;
+  // Leading zeros go, but the units digit stays: "00000.0" reads "0.0".
+  return text.substr(std::min(text.find_first_not_of('0'), integerCount - 1));
+}
+
 bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
   bool moved = false;
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -92,8 +103,6 @@ bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
 
 bool AdvanceWheels(CounterState& state) {
   if (ElapsedMs(state.lastTick) < kMinStepIntervalMs) return false;
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  state.lastTick = now.QuadPart;
+  state.lastTick = win::PerformanceCount();
   return StepWheels(state, ComputeTargets(state));
 }

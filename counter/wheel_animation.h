@@ -27,6 +27,10 @@ std::string FormatDigits(double number, std::int32_t width, std::int32_t decimal
 // One target digit per wheel, integer places first, then the decimal places.
 std::vector<std::int32_t> ComputeTargets(const CounterState& state);
 
+// The number the wheels roll to, as a person would read it out: the target digits with a
+// point before the decimal places and no leading zeros but the units digit ("12356.9", "0.0").
+std::string TargetText(const CounterState& state);
+
 // Moves every wheel one step towards its target; true if any wheel moved.
 bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets);
 

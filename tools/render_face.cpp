@@ -17,7 +17,7 @@
 #include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/win/backend.h"
+#include "platform/win/desktop.h"
 #include "platform/win/device_context.h"
 
 namespace {
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
   // The face is painted for a screen of that scale: the wheel strips, made for the screen as
   // in a counter window, then match the picture's resolution.
-  win::events::DesktopScaleChanged(options.scale);
+  win::SetDesktopScale(options.scale);
   int status = 0;
   {
     CounterState state;

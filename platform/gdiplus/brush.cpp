@@ -41,8 +41,7 @@ Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
 }
 
 Status GdipDeleteBrush(GpBrush* brush) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (brush == nullptr) return InvalidParameter;
+  if (Status status = CheckHandle(brush); status != Ok) return status;
   delete brush;
   return Ok;
 }
@@ -107,8 +106,7 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
 }
 
 Status GdipDeletePen(GpPen* pen) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (pen == nullptr) return InvalidParameter;
+  if (Status status = CheckHandle(pen); status != Ok) return status;
   delete pen;
   return Ok;
 }

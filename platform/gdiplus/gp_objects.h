@@ -186,6 +186,14 @@ PatternPtr PathPattern(cairo_t* cairo, const PathGradient& gradient);
 double DeviceScaleOf(cairo_surface_t* surface);
 double DeviceScaleOf(cairo_t* cairo);
 
+// The status of using a handle given to a flat function: GdiplusNotInitialized before start-up,
+// InvalidParameter for null, otherwise Ok.
+template <class Object>
+Status CheckHandle(const Object* handle) {
+  if (!detail::Started()) return GdiplusNotInitialized;
+  return handle == nullptr ? InvalidParameter : Ok;
+}
+
 // The status of using `graphics` at all: GdiplusNotInitialized, InvalidParameter for null,
 // ObjectBusy while its device context is lent, otherwise Ok.
 Status CheckGraphics(const GpGraphics* graphics);

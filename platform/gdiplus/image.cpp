@@ -189,8 +189,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
 }
 
 Status GdipDisposeImage(GpImage* image) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (image == nullptr) return InvalidParameter;
+  if (Status status = CheckHandle(image); status != Ok) return status;
   delete image;
   return Ok;
 }

@@ -8,11 +8,6 @@
 namespace Gdiplus {
 namespace {
 
-Status CheckMatrix(const GpMatrix* matrix) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  return matrix == nullptr ? InvalidParameter : Ok;
-}
-
 // cairo_matrix_multiply(result, a, b) applies a first, then b.
 void Combine(GpMatrix& matrix, const cairo_matrix_t& operation, MatrixOrder order) {
   cairo_matrix_t result;
@@ -40,7 +35,7 @@ Status GdipCreateMatrix(GpMatrix** matrix) {
 }
 
 Status GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix) {
-  if (Status status = CheckMatrix(matrix); status != Ok) return status;
+  if (Status status = CheckHandle(matrix); status != Ok) return status;
   if (cloneMatrix == nullptr) return InvalidParameter;
   *cloneMatrix = new (std::nothrow) GpMatrix;
   if (*cloneMatrix == nullptr) return OutOfMemory;
@@ -49,7 +44,7 @@ Status GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix) {
 }
 
 Status GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY, MatrixOrder order) {
-  if (Status status = CheckMatrix(matrix); status != Ok) return status;
+  if (Status status = CheckHandle(matrix); status != Ok) return status;
   if (!detail::AllFinite({offsetX, offsetY}) || !ValidOrder(order)) return InvalidParameter;
   cairo_matrix_t translation;
   cairo_matrix_init_translate(&translation, offsetX, offsetY);
@@ -58,7 +53,7 @@ Status GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY, MatrixO
 }
 
 Status GdipRotateMatrix(GpMatrix* matrix, REAL angle, MatrixOrder order) {
-  if (Status status = CheckMatrix(matrix); status != Ok) return status;
+  if (Status status = CheckHandle(matrix); status != Ok) return status;
   if (!detail::AllFinite({angle}) || !ValidOrder(order)) return InvalidParameter;
   // With y growing downwards, cairo's positive rotation turns clockwise on screen.
   cairo_matrix_t rotation;
@@ -68,7 +63,7 @@ Status GdipRotateMatrix(GpMatrix* matrix, REAL angle, MatrixOrder order) {
 }
 
 Status GdipGetMatrixElements(const GpMatrix* matrix, REAL* matrixOut) {
-  if (Status status = CheckMatrix(matrix); status != Ok) return status;
+  if (Status status = CheckHandle(matrix); status != Ok) return status;
   if (matrixOut == nullptr) return InvalidParameter;
   const cairo_matrix_t& m = matrix->matrix;
   const double elements[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
@@ -77,7 +72,7 @@ Status GdipGetMatrixElements(const GpMatrix* matrix, REAL* matrixOut) {
 }
 
 Status GdipDeleteMatrix(GpMatrix* matrix) {
-  if (Status status = CheckMatrix(matrix); status != Ok) return status;
+  if (Status status = CheckHandle(matrix); status != Ok) return status;
   delete matrix;
   return Ok;
 }

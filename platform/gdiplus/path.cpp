@@ -10,11 +10,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
-Status CheckPath(const GpPath* path) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  return path == nullptr ? InvalidParameter : Ok;
-}
-
 // Begins a new figure at (x, y), or joins the open figure to it with a line.
 void JoinOrStart(GpPath& path, double x, double y) {
   const auto kind = path.figureOpen ? GpPath::Op::LineTo : GpPath::Op::MoveTo;
@@ -86,7 +81,7 @@ Status GdipCreatePath(FillMode fillMode, GpPath** path) {
 }
 
 Status GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height) {
-  if (Status status = CheckPath(path); status != Ok) return status;
+  if (Status status = CheckHandle(path); status != Ok) return status;
   if (!detail::AllFinite({x, y, width, height})) return InvalidParameter;
   if (width == 0.0f || height == 0.0f) return Ok;
   const double right = static_cast<double>(x) + width;
@@ -101,7 +96,7 @@ Status GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL heigh
 }
 
 Status GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2) {
-  if (Status status = CheckPath(path); status != Ok) return status;
+  if (Status status = CheckHandle(path); status != Ok) return status;
   if (!detail::AllFinite({x1, y1, x2, y2})) return InvalidParameter;
   JoinOrStart(*path, x1, y1);
   path->ops.push_back({GpPath::Op::LineTo, {x2, y2}});
@@ -110,7 +105,7 @@ Status GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2) {
 
 Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
                       REAL sweepAngle) {
-  if (Status status = CheckPath(path); status != Ok) return status;
+  if (Status status = CheckHandle(path); status != Ok) return status;
   if (!detail::AllFinite({x, y, width, height, startAngle, sweepAngle})) {
     return InvalidParameter;
   }
@@ -144,14 +139,14 @@ Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REA
 }
 
 Status GdipClosePathFigure(GpPath* path) {
-  if (Status status = CheckPath(path); status != Ok) return status;
+  if (Status status = CheckHandle(path); status != Ok) return status;
   if (path->figureOpen) path->ops.push_back({GpPath::Op::Close, {}});
   path->figureOpen = false;
   return Ok;
 }
 
 Status GdipDeletePath(GpPath* path) {
-  if (Status status = CheckPath(path); status != Ok) return status;
+  if (Status status = CheckHandle(path); status != Ok) return status;
   delete path;
   return Ok;
 }

@@ -50,11 +50,6 @@ GpStringFormat& GenericTypographic() {
   return generic;
 }
 
-Status CheckFormat(const GpStringFormat* format) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  return format == nullptr ? InvalidParameter : Ok;
-}
-
 bool ValidAlignment(StringAlignment align) {
   return align >= StringAlignmentNear && align <= StringAlignmentFar;
 }
@@ -156,8 +151,7 @@ Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** fon
 }
 
 Status GdipDeleteFont(GpFont* font) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (font == nullptr) return InvalidParameter;
+  if (Status status = CheckHandle(font); status != Ok) return status;
   delete font;
   return Ok;
 }
@@ -170,7 +164,7 @@ Status GdipStringFormatGetGenericTypographic(GpStringFormat** format) {
 }
 
 Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** newFormat) {
-  if (Status status = CheckFormat(format); status != Ok) return status;
+  if (Status status = CheckHandle(format); status != Ok) return status;
   if (newFormat == nullptr) return InvalidParameter;
   *newFormat = new (std::nothrow) GpStringFormat;
   if (*newFormat == nullptr) return OutOfMemory;
@@ -180,7 +174,7 @@ Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** newF
 }
 
 Status GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
-  if (Status status = CheckFormat(format); status != Ok) return status;
+  if (Status status = CheckHandle(format); status != Ok) return status;
   // The shared format stays as it is for everybody.
   if (format == &GenericTypographic() || !ValidAlignment(align)) return InvalidParameter;
   format->align = align;
@@ -188,14 +182,14 @@ Status GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
 }
 
 Status GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
-  if (Status status = CheckFormat(format); status != Ok) return status;
+  if (Status status = CheckHandle(format); status != Ok) return status;
   if (format == &GenericTypographic() || !ValidAlignment(align)) return InvalidParameter;
   format->lineAlign = align;
   return Ok;
 }
 
 Status GdipDeleteStringFormat(GpStringFormat* format) {
-  if (Status status = CheckFormat(format); status != Ok) return status;
+  if (Status status = CheckHandle(format); status != Ok) return status;
   if (format == &GenericTypographic()) return InvalidParameter;
   delete format;
   return Ok;

@@ -1,6 +1,5 @@
 #include "platform/mfc/dc.h"
 
-#include "platform/mfc/menu.h"
 #include "platform/mfc/wnd.h"
 #include "platform/win/resources.h"
 
@@ -24,18 +23,4 @@ CPaintDC::CPaintDC(CWnd* window) : m_hWnd(window ? window->m_hWnd : nullptr) {
 
 CPaintDC::~CPaintDC() {
   if (m_hDC != nullptr) ::EndPaint(m_hWnd, &m_ps);
-}
-
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR newItem) {
-  return ::AppendMenu(m_hMenu, flags, idNewItem, newItem);
-}
-
-UINT CMenu::GetMenuItemCount() const { return static_cast<UINT>(::GetMenuItemCount(m_hMenu)); }
-
-UINT CMenu::GetMenuItemID(int position) const { return ::GetMenuItemID(m_hMenu, position); }
-
-UINT CMenu::GetMenuState(UINT id, UINT flags) const { return ::GetMenuState(m_hMenu, id, flags); }
-
-UINT CMenu::EnableMenuItem(UINT id, UINT enable) {
-  return static_cast<UINT>(::EnableMenuItem(m_hMenu, id, enable));
 }

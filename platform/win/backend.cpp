@@ -1,10 +1,9 @@
 #include "platform/win/backend.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
-#include "platform/win/gtk/gtk_backend.h"
-#include "platform/win/headless/headless_backend.h"
+#include "platform/win/desktop.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
 #include "platform/win/window_table.h"
@@ -17,15 +16,6 @@ std::unique_ptr<Backend>& Installed() {
   return backend;
 }
 
-std::unique_ptr<Backend> ChooseBackend() {
-  // TGC_BACKEND=headless, or no display, asks for the headless back end.
-  const char* asked = std::getenv("TGC_BACKEND");
-  if (asked == nullptr || std::string_view(asked) != "headless") {
-    if (std::unique_ptr<Backend> gtk = gtk::GtkBackend::Create()) return gtk;
-  }
-  return std::make_unique<headless::HeadlessBackend>();
-}
-
 }  // namespace
 
 bool InstallBackend(std::unique_ptr<Backend> backend) {
@@ -34,8 +24,15 @@ bool InstallBackend(std::unique_ptr<Backend> backend) {
   return true;
 }
 
+bool BackendInstalled() { return Installed() != nullptr; }
+
 Backend& CurrentBackend() {
-  if (!Installed()) Installed() = ChooseBackend();
+  if (!Installed()) {
+    // A programming error with no sensible way on: windows would exist that nothing shows.
+    std::fputs("No window-system back end is installed: install one before the first window.\n",
+               stderr);
+    std::abort();
+  }
   return *Installed();
 }
 
@@ -59,6 +56,18 @@ void events::IconicChanged(HWND window, bool iconic) {
   }
   detail::UpdateSystemMenu(*w);
   InvalidateRect(window, nullptr, TRUE);
+}
+
+void events::DesktopScaleChanged(int scale) {
+  if (scale < 1 || scale == DesktopScale()) return;
+  SetDesktopScale(scale);
+  // Whatever a child window keeps for the screen (a back buffer) was made for the old scale.
+  for (HWND window : detail::AllWindows()) {
+    const detail::Window* w = detail::Find(window);
+    if (w != nullptr && (w->style & WS_CHILD) != 0) {
+      SendMessage(window, WM_DPICHANGED_AFTERPARENT, 0, 0);
+    }
+  }
 }
 
 }  // namespace win

@@ -8,9 +8,9 @@
 // back through the functions of win::events. It reads window state through the ordinary calls
 // (GetWindowLongPtr, GetWindowText, GetWindowRect, TBM_GETPOS, ...).
 //
-// Exactly one back end is installed, before the first window is made; without an explicit
-// Install the first call that needs one installs the one that TGC_BACKEND names, or headless
-// when no display is present.
+// Exactly one back end is installed, before the first window is made. The core knows no back
+// end by name: the program installs one (the class library's main() installs its default), and
+// a call that needs a back end when none is installed ends the process with a message.
 #pragma once
 
 #include <cairo.h>
@@ -65,6 +65,7 @@ class Backend {
 
 // Fails (false) once a window exists or another back end has been installed.
 bool InstallBackend(std::unique_ptr<Backend> backend);
+bool BackendInstalled();
 Backend& CurrentBackend();
 
 // What a back end reports to the core. Calls for stale handles are ignored.
@@ -92,7 +93,7 @@ void CloseRequested(HWND window);
 // The window manager minimised or restored the window.
 void IconicChanged(HWND window, bool iconic);
 // The program's windows are now shown at `scale` device pixels per logical pixel (a window
-// moved to another monitor, or the first window appeared): DesktopScale takes it, and if it
+// moved to another monitor, or the first window appeared): SetDesktopScale takes it, and if it
 // changed, every child window gets WM_DPICHANGED_AFTERPARENT. The back end redraws what it
 // shows itself. Scales below 1 are ignored.
 void DesktopScaleChanged(int scale);

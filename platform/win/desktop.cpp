@@ -2,10 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/win/backend.h"
-#include "platform/win/messages.h"
-#include "platform/win/window_table.h"
-
 namespace {
 
 int& Scale() {
@@ -23,14 +19,6 @@ HWND GetDesktopWindow() {
 
 int win::DesktopScale() { return Scale(); }
 
-void win::events::DesktopScaleChanged(int scale) {
-  if (scale < 1 || scale == Scale()) return;
-  Scale() = scale;
-  // Whatever a child window keeps for the screen (a back buffer) was made for the old scale.
-  for (HWND window : detail::AllWindows()) {
-    const detail::Window* w = detail::Find(window);
-    if (w != nullptr && (w->style & WS_CHILD) != 0) {
-      SendMessage(window, WM_DPICHANGED_AFTERPARENT, 0, 0);
-    }
-  }
+void win::SetDesktopScale(int scale) {
+  if (scale >= 1) Scale() = scale;
 }

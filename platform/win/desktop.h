@@ -9,9 +9,14 @@ HWND GetDesktopWindow();
 namespace win {
 
 // Device pixels per logical pixel, each way, of the screen the program's windows are shown
-// on, as the back end last reported it (events::DesktopScaleChanged); 1 until it does. Window
-// rectangles, client areas and every size the program sees stay in logical pixels; only
-// bitmaps made for the desktop hold this many more pixels.
+// on; 1 until someone says otherwise. Window rectangles, client areas and every size the
+// program sees stay in logical pixels; only bitmaps made for the desktop hold this many more
+// pixels.
 int DesktopScale();
+// Says which scale the screen has; values below 1 are ignored. Only the value changes: a back
+// end reports a change through events::DesktopScaleChanged, which also tells the windows, while
+// a program that paints without windows (into a picture for a screen of that scale) sets it
+// here.
+void SetDesktopScale(int scale);
 
 }  // namespace win

@@ -3,9 +3,11 @@
 // for as long as the device context is in use.
 #pragma once
 
-#include <cairo.h>
-
 #include "platform/win/win_types.h"
+
+// cairo's own name for its context, declared here so that naming a device context needs no
+// cairo headers.
+typedef struct _cairo cairo_t;
 
 struct DeviceContext {
   cairo_t* cairo = nullptr;

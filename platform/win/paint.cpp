@@ -1,10 +1,13 @@
 #include "platform/win/paint.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <map>
 
 #include "platform/win/backend.h"
 #include "platform/win/messages.h"
+#include "platform/win/system.h"
 #include "platform/win/window_table.h"
 
 namespace {
@@ -133,6 +136,19 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
   if (PaintContexts().count(window) == 0) return FALSE;
   EndAnyPaint(window);
   return TRUE;
+}
+
+void win::FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
+  const int index = BrushColorIndex(brush);
+  if (dc == nullptr || dc->cairo == nullptr || index < 0) return;
+  const COLORREF color = GetSysColor(index);
+  cairo_t* cairo = dc->cairo;
+  cairo_save(cairo);
+  cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                       ((color >> 16) & 0xFF) / 255.0);
+  cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  cairo_fill(cairo);
+  cairo_restore(cairo);
 }
 
 void win::events::Paint(HWND window, cairo_t* cairo, const RECT& area) {

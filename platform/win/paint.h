@@ -29,3 +29,10 @@ BOOL UpdateWindow(HWND window);
 // WM_ERASEBKGND first when an erase was asked for.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+
+namespace win {
+
+// Fills a rectangle of a device context with the colour a brush stands for (system.h).
+void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
+
+}  // namespace win

@@ -40,3 +40,15 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   frequency->QuadPart = win::manualClock ? win::manualClock->Frequency() : win::kMonotonicFrequency;
   return TRUE;
 }
+
+LONGLONG win::PerformanceCount() {
+  LARGE_INTEGER count{};
+  QueryPerformanceCounter(&count);
+  return count.QuadPart;
+}
+
+LONGLONG win::PerformanceFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}

@@ -13,6 +13,11 @@ namespace win {
 
 inline constexpr LONGLONG kMonotonicFrequency = 1'000'000'000;
 
+// The counter's reading and its frequency, for code that has no use for the calls' out
+// parameters and results (they fail only for a null pointer).
+LONGLONG PerformanceCount();
+LONGLONG PerformanceFrequency();
+
 // A performance counter that a test moves by hand, so that time-driven code runs exactly and
 // without sleeping. While it exists the performance counter reads it; when it goes, the clock
 // that was in place before it (another ManualClock or the monotonic clock) comes back.

@@ -1,8 +1,7 @@
 #include "platform/win/system.h"
 
 #include <array>
-
-#include "platform/win/device_context.h"
+#include <cstdint>
 
 namespace {
 
@@ -60,17 +59,4 @@ int GetSystemMetrics(int index) {
 int win::BrushColorIndex(HBRUSH brush) {
   const auto value = reinterpret_cast<std::uintptr_t>(brush);
   return value >= 1 && value <= kColorCount ? static_cast<int>(value - 1) : -1;
-}
-
-void win::FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
-  const int index = BrushColorIndex(brush);
-  if (dc == nullptr || dc->cairo == nullptr || index < 0) return;
-  const COLORREF color = GetSysColor(index);
-  cairo_t* cairo = dc->cairo;
-  cairo_save(cairo);
-  cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                       ((color >> 16) & 0xFF) / 255.0);
-  cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-  cairo_fill(cairo);
-  cairo_restore(cairo);
 }

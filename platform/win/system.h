@@ -30,7 +30,5 @@ namespace win {
 
 // The system colour a brush stands for, or -1 when it is no brush.
 int BrushColorIndex(HBRUSH brush);
-// Fills a rectangle of a device context with a brush's colour.
-void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
 
 }  // namespace win

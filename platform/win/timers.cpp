@@ -13,13 +13,10 @@ namespace {
 constexpr UINT kMinimumElapseMs = 10;
 
 DWORD TickCountMs() {
-  LARGE_INTEGER count{};
-  LARGE_INTEGER frequency{};
-  QueryPerformanceCounter(&count);
-  QueryPerformanceFrequency(&frequency);
-  if (frequency.QuadPart <= 0) return 0;
-  return static_cast<DWORD>(count.QuadPart / frequency.QuadPart * 1000 +
-                            count.QuadPart % frequency.QuadPart * 1000 / frequency.QuadPart);
+  const LONGLONG count = win::PerformanceCount();
+  const LONGLONG frequency = win::PerformanceFrequency();
+  if (frequency <= 0) return 0;
+  return static_cast<DWORD>(count / frequency * 1000 + count % frequency * 1000 / frequency);
 }
 
 }  // namespace

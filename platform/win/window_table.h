@@ -57,7 +57,6 @@ struct Window {
   RECT invalid{};  // empty: nothing to paint
   bool eraseRequested = false;
   cairo_t* paintTarget = nullptr;  // lent by the back end during events::Paint
-  DeviceContext paintDc;
 
   std::map<UINT_PTR, Timer> timers;
   HICON bigIcon = nullptr;

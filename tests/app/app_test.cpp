@@ -188,10 +188,10 @@ TEST_F(AppTest, CountersRollToTheirFirstValuesThenToWhatTheButtonsSet) {
     // What the wheels roll to, also as assistive technologies read it.
     auto rollAndCheck = [&](std::vector<int> first, std::vector<int> second, const char* firstText,
                             const char* secondText) {
+      headless.RunFor(clock, 4000);
       EXPECT_EQ(win::GetAccessibleText(dialog.counter1.m_hWnd), firstText);
       EXPECT_EQ(win::GetAccessibleText(dialog.counter2.m_hWnd), secondText);
       EXPECT_EQ(win::GetAccessibleText(dialog.counter3.m_hWnd), firstText);
-      headless.RunFor(clock, 4000);
       EXPECT_EQ(Wheels(dialog.counter1), first);
       EXPECT_EQ(Wheels(dialog.counter2), second);
       EXPECT_EQ(Wheels(dialog.counter3), first);

@@ -13,18 +13,6 @@ struct CairoDeleter {
   void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
 };
 
-LONGLONG Now() {
-  LARGE_INTEGER count{};
-  QueryPerformanceCounter(&count);
-  return count.QuadPart;
-}
-
-LONGLONG TicksPerSecond() {
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-
 RECT ClientRect(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
@@ -43,7 +31,7 @@ SurfacePtr ClientSurface(HWND window, int scale) {
 
 void HeadlessBackend::Pump() {
   events::DeliverPostedMessages();
-  const LONGLONG now = Now();
+  const LONGLONG now = PerformanceCount();
   std::vector<std::pair<Schedule, TimerKey>> due;
   for (const auto& [key, schedule] : timers_) {
     if (schedule.dueTicks <= now) due.emplace_back(schedule, key);
@@ -128,8 +116,9 @@ void HeadlessBackend::WindowChanged(HWND window, WindowChange change) {
 }
 
 void HeadlessBackend::TimerSet(HWND window, UINT_PTR id, UINT elapseMs) {
-  const LONGLONG interval = std::max<LONGLONG>(1, LONGLONG{elapseMs} * TicksPerSecond() / 1000);
-  timers_[{window, id}] = {interval, Now() + interval, nextOrder_++};
+  const LONGLONG interval =
+      std::max<LONGLONG>(1, LONGLONG{elapseMs} * PerformanceFrequency() / 1000);
+  timers_[{window, id}] = {interval, PerformanceCount() + interval, nextOrder_++};
 }
 
 void HeadlessBackend::TimerKilled(HWND window, UINT_PTR id) { timers_.erase({window, id}); }

@@ -26,14 +26,8 @@ LRESULT createResult = 0;
 // WM_PAINT fills what it may paint with red, through the device context's cairo context.
 bool paintDraws = true;
 
-LONGLONG Now() {
-  LARGE_INTEGER count{};
-  QueryPerformanceCounter(&count);
-  return count.QuadPart;
-}
-
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Received r{window, message, wParam, Now(), {}};
+  Received r{window, message, wParam, win::PerformanceCount(), {}};
   switch (message) {
     case WM_CREATE:
       received.push_back(r);
