@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "counter/face_layout.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/win/accessibility.h"
 #include "platform/win/headless/headless_backend.h"
 #include "tests/counter/face_image.h"
 #include "tests/platform/gdiplus/canvas.h"
@@ -124,6 +126,18 @@ TEST_F(GaugeCounterTest, StartsAtZeroThenRollsOnItsTimerAndRests) {
   headless.RunFor(clock, 75);
   EXPECT_EQ(counter->paints, 47);
   EXPECT_NEAR(counter->state.wheels[5]->position, 9.2, 1e-9);
+}
+
+TEST_F(GaugeCounterTest, TellsAssistiveTechnologiesWhatItRollsToAtTheTickAfterAChange) {
+  Create(0, 12356.89);
+  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "12356.9");
+  counter->state.value = 7.0;
+  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "12356.9");
+  headless.RunFor(clock, 25);
+  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "7.0");
+  counter->state.value = std::numeric_limits<double>::quiet_NaN();
+  headless.RunFor(clock, 25);
+  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "0.0");
 }
 
 TEST_F(GaugeCounterTest, OtherTimersChangeNothing) {

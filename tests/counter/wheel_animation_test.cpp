@@ -87,6 +87,35 @@ TEST(ComputeTargets, OneDigitPerWheel) {
   }
 }
 
+TEST(TargetText, TheTargetsAsAPersonReadsThem) {
+  struct Case {
+    std::int32_t digitCount, decimalCount;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {6, 1, 12356.89, "12356.9"},
+      {6, 2, 999999.99, "9999.99"},
+      {6, 1, 0.0, "0.0"},
+      {6, 2, 0.0, "0.00"},
+      {6, 0, 0.0, "0"},
+      {6, 0, 123.9, "123"},
+      {6, 1, -5.0, "5.0"},
+      {6, 1, kNaN, "0.0"},
+      {2, 2, 0.05, "0.05"},
+      {1, 0, 7.3, "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " on " << c.digitCount << " wheels, "
+                                    << c.decimalCount << " decimal");
+    CounterState state;
+    state.digitCount = c.digitCount;
+    state.decimalCount = c.decimalCount;
+    state.value = c.value;
+    EXPECT_EQ(TargetText(state), c.text);
+  }
+}
+
 // A one-wheel counter at `position` rolled to `target` until it stops; the positions it took.
 std::vector<double> Walk(double position, std::int32_t target, double step) {
   CounterState state;

@@ -300,4 +300,12 @@ TEST_F(WindowTest, RectanglesInClientAndScreenCoordinates) {
   EXPECT_EQ(cairo_image_surface_get_height(headless.Surface(child)), 10);
 }
 
+// A program that installs no back end learns why at its first window, in a process of its own.
+TEST(WindowDeathTest, AWindowWithoutABackEndEndsTheProgramSayingWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      CreateWindowEx(0, WC_STATIC, "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      "No window-system back end is installed");
+}
+
 }  // namespace
