@@ -54,27 +54,29 @@ TEST(FormatDigits, FixedWidthText) {
   }
 }
 
+// The targets, and the text that reads them out.
 TEST(ComputeTargets, OneDigitPerWheel) {
   struct Case {
     std::int32_t digitCount, decimalCount;
     double value;
     std::vector<std::int32_t> targets;
+    const char* text;
   };
   const Case cases[] = {
-      {6, 1, 999999.9, {9, 9, 9, 9, 9, 9}},
-      {6, 2, 999999.99, {9, 9, 9, 9, 9, 9}},
-      {6, 1, 12356.89, {1, 2, 3, 5, 6, 9}},
-      {6, 2, 12356.89, {2, 3, 5, 6, 8, 9}},
-      {6, 1, 0.0, {0, 0, 0, 0, 0, 0}},
-      {6, 1, -5.0, {0, 0, 0, 0, 5, 0}},
-      {6, 0, 123.9, {0, 0, 0, 1, 2, 3}},
-      {6, 0, 1234567.0, {2, 3, 4, 5, 6, 7}},
-      {6, 0, 12345678901.0, {6, 7, 8, 9, 0, 1}},
-      {6, 1, kNaN, {0, 0, 0, 0, 0, 0}},
-      {6, 2, -kInf, {0, 0, 0, 0, 0, 0}},
-      {1, 1, 7.3, {3}},
-      {1, 0, 7.3, {7}},
-      {6, 6, 0.123456, {1, 2, 3, 4, 5, 6}},
+      {6, 1, 999999.9, {9, 9, 9, 9, 9, 9}, "99999.9"},
+      {6, 2, 999999.99, {9, 9, 9, 9, 9, 9}, "9999.99"},
+      {6, 1, 12356.89, {1, 2, 3, 5, 6, 9}, "12356.9"},
+      {6, 2, 12356.89, {2, 3, 5, 6, 8, 9}, "2356.89"},
+      {6, 1, 0.0, {0, 0, 0, 0, 0, 0}, "0.0"},
+      {6, 1, -5.0, {0, 0, 0, 0, 5, 0}, "5.0"},
+      {6, 0, 123.9, {0, 0, 0, 1, 2, 3}, "123"},
+      {6, 0, 1234567.0, {2, 3, 4, 5, 6, 7}, "234567"},
+      {6, 0, 12345678901.0, {6, 7, 8, 9, 0, 1}, "678901"},
+      {6, 1, kNaN, {0, 0, 0, 0, 0, 0}, "0.0"},
+      {6, 2, -kInf, {0, 0, 0, 0, 0, 0}, "0.00"},
+      {1, 1, 7.3, {3}, "0.3"},
+      {1, 0, 7.3, {7}, "7"},
+      {6, 6, 0.123456, {1, 2, 3, 4, 5, 6}, "0.123456"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " on " << c.digitCount << " wheels, "
@@ -84,34 +86,6 @@ TEST(ComputeTargets, OneDigitPerWheel) {
     state.decimalCount = c.decimalCount;
     state.value = c.value;
     EXPECT_EQ(ComputeTargets(state), c.targets);
-  }
-}
-
-TEST(TargetText, TheTargetsAsAPersonReadsThem) {
-  struct Case {
-    std::int32_t digitCount, decimalCount;
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
-      {6, 1, 12356.89, "12356.9"},
-      {6, 2, 999999.99, "9999.99"},
-      {6, 1, 0.0, "0.0"},
-      {6, 2, 0.0, "0.00"},
-      {6, 0, 0.0, "0"},
-      {6, 0, 123.9, "123"},
-      {6, 1, -5.0, "5.0"},
-      {6, 1, kNaN, "0.0"},
-      {2, 2, 0.05, "0.05"},
-      {1, 0, 7.3, "7"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << " on " << c.digitCount << " wheels, "
-                                    << c.decimalCount << " decimal");
-    CounterState state;
-    state.digitCount = c.digitCount;
-    state.decimalCount = c.decimalCount;
-    state.value = c.value;
     EXPECT_EQ(TargetText(state), c.text);
   }
 }
