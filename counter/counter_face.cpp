@@ -13,6 +13,7 @@
 #include "gauge/fill.h"
 #include "gauge/font.h"
 #include "gauge/shape.h"
+#include "gauge/smoothing_scope.h"
 #include "platform/win/system.h"
 
 using namespace Gdiplus;
@@ -68,16 +69,12 @@ void DrawFaceFrame(const CounterState& state, Graphics* graphics, const RectF& f
   const RectF middle = Inset(outer, frame * (1.0f - 0.5f));
   const RectF inner = Inset(middle, frame * 0.5f);
 
-  SmoothingMode previous = SmoothingModeInvalid;
-  if (style.cornerRadius) {
-    graphics->SetStatus(GdipGetSmoothingMode(graphics->handle, &previous));
-    graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, SmoothingModeHighQuality));
-  }
+  std::optional<SmoothingScope> antialiased;
+  if (style.cornerRadius) antialiased.emplace(*graphics, SmoothingModeHighQuality);
   PaintShape(graphics, *MakeShape(style, outer), frameFill);
   std::swap(frameFill.color1, frameFill.color2);
   PaintShape(graphics, *MakeShape(style, middle), frameFill);
   PaintShape(graphics, *MakeShape(style, inner), areaFill);
-  if (style.cornerRadius) graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, previous));
 }
 
 void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int32_t isDecimal,
