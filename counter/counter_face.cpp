@@ -90,7 +90,7 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
   // the window's right and bottom edges; the strip's own edges cut the digits off.
   GBitmap strip;
   strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0));
-  if (strip.bitmap == nullptr || strip.bitmap->handle == nullptr) return;  // nothing to draw on
+  if (!strip.IsDrawable()) return;  // nothing to draw on
 
   Graphics* stripGraphics = new Graphics;
   if (stripGraphics == nullptr) return;
