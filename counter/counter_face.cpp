@@ -4,13 +4,16 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "counter/face_layout.h"
+#include "counter/face_style.h"
 #include "gauge/bitmap.h"
 #include "gauge/fill.h"
 #include "gauge/font.h"
 #include "gauge/shape.h"
+#include "gauge/smoothing_scope.h"
 #include "platform/win/system.h"
 
 using namespace Gdiplus;
@@ -18,47 +21,15 @@ using namespace GaugeV3;
 
 namespace {
 
-// The look of one style. Styles outside 0 to 2 use kOtherStyle and the stored digit colours.
-struct FaceStyle {
-  bool rounded;  // round frame rings and digit area, drawn antialiased
-  FillKind frameKind;
-  ARGB frame1, frame2;
-  FillKind areaKind;
-  ARGB area1, area2;
-  bool setsDigitColors;
-  ARGB integerDigits, decimalDigits;
-  bool decimalDrums;  // a red drum behind each decimal window
-  bool gapLines;
-  ARGB gapLineColor;
-  float gapLineInset;  // how far in from the top and bottom a gap line ends, of the gap height
-};
-
-constexpr FaceStyle kStyles[] = {
-    {false, FillBandHorizontal, 0xFF3C3C3C, 0xFF828282, FillBandVertical, 0xFFB4B4B4, 0xFFFFFFFF,
-     true, 0xFF000000, 0xFFFF1414, false, true, 0xFF828282, 0.13f},
-    {false, FillBandHorizontal, 0xFF3C3C3C, 0xFF828282, FillBandVertical, 0xFFA0A0A0, 0xFF3C3C3C,
-     true, 0xFFFFFFFF, 0xFFFFFFFF, true, false, 0, 0.0f},
-    {true, FillBandVertical, 0xFF868686, 0xFFBEBEBE, FillLinearVertical, 0xFFDCDCDC, 0xFFFFFFFF,
-     true, 0xFF4783B5, 0xFFB01E1E, false, true, 0xFFC8C8C8, 0.16f},
-};
-// A new GFill's kind and colours, left as they are.
-constexpr FaceStyle kOtherStyle = {false,
-                                   FillLinearForwardDiagonal,
-                                   0xFFFF0000,
-                                   0xFF0000FF,
-                                   FillLinearForwardDiagonal,
-                                   0xFFFF0000,
-                                   0xFF0000FF,
-                                   false,
-                                   0,
-                                   0,
-                                   false,
-                                   false,
-                                   0,
-                                   0.0f};
-
-const FaceStyle& StyleOf(const CounterState& state) {
-  return state.style >= 0 && state.style <= 2 ? kStyles[state.style] : kOtherStyle;
+// The fill a style gives; where it gives none, a new GFill's own kind and colours.
+GFill MakeFill(const std::optional<StyleFill>& given) {
+  GFill fill;
+  if (given) {
+    fill.kind = given->kind;
+    fill.color1 = given->color1;
+    fill.color2 = given->color2;
+  }
+  return fill;
 }
 
 // Truncation toward zero into an int that saturates instead of being undefined for values
@@ -70,8 +41,9 @@ INT TruncatedInt(double value) {
 }
 
 std::unique_ptr<GShape> MakeShape(const FaceStyle& style, const RectF& rect) {
-  if (style.rounded) {
-    return std::make_unique<GShapeRoundRect>(rect.X, rect.Y, rect.Width, rect.Height, 12.0f);
+  if (style.cornerRadius) {
+    return std::make_unique<GShapeRoundRect>(rect.X, rect.Y, rect.Width, rect.Height,
+                                             *style.cornerRadius);
   }
   return std::make_unique<GShapeRect>(rect);
 }
@@ -88,41 +60,28 @@ RectF Inset(const RectF& rect, float by) {
 
 void DrawFaceFrame(const CounterState& state, Graphics* graphics, const RectF& face, double margin,
                    double unit) {
-  const FaceStyle& style = StyleOf(state);
-  GFill frameFill;
-  GFill areaFill;
-  frameFill.kind = style.frameKind;
-  frameFill.color1 = style.frame1;
-  frameFill.color2 = style.frame2;
-  areaFill.kind = style.areaKind;
-  areaFill.color1 = style.area1;
-  areaFill.color2 = style.area2;
+  const FaceStyle& style = FaceStyleOf(state.style);
+  GFill frameFill = MakeFill(style.frame);
+  const GFill areaFill = MakeFill(style.digitArea);
 
   const float frame = static_cast<float>(margin) * static_cast<float>(unit);
   const RectF& outer = face;
   const RectF middle = Inset(outer, frame * (1.0f - 0.5f));
   const RectF inner = Inset(middle, frame * 0.5f);
 
-  SmoothingMode previous = SmoothingModeInvalid;
-  if (style.rounded) {
-    graphics->SetStatus(GdipGetSmoothingMode(graphics->handle, &previous));
-    graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, SmoothingModeHighQuality));
-  }
+  std::optional<SmoothingScope> antialiased;
+  if (style.cornerRadius) antialiased.emplace(*graphics, SmoothingModeHighQuality);
   PaintShape(graphics, *MakeShape(style, outer), frameFill);
   std::swap(frameFill.color1, frameFill.color2);
   PaintShape(graphics, *MakeShape(style, middle), frameFill);
   PaintShape(graphics, *MakeShape(style, inner), areaFill);
-  if (style.rounded) graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, previous));
 }
 
 void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int32_t isDecimal,
                         const RectF& window) {
-  if (!StyleOf(state).decimalDrums || isDecimal == 0) return;
-  GFill drum;
-  drum.kind = FillBandVertical;
-  drum.color1 = 0xFFFF7878;
-  drum.color2 = 0xFFFF0000;
-  PaintShape(graphics, GShapeRect(window), drum);
+  const std::optional<StyleFill>& drum = FaceStyleOf(state.style).decimalDrum;
+  if (!drum || isDecimal == 0) return;
+  PaintShape(graphics, GShapeRect(window), MakeFill(drum));
 }
 
 void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& window,
@@ -131,7 +90,7 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
   // the window's right and bottom edges; the strip's own edges cut the digits off.
   GBitmap strip;
   strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0));
-  if (strip.bitmap == nullptr || strip.bitmap->handle == nullptr) return;  // nothing to draw on
+  if (!strip.IsDrawable()) return;  // nothing to draw on
 
   Graphics* stripGraphics = new Graphics;
   if (stripGraphics == nullptr) return;
@@ -149,12 +108,12 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
 }
 
 void DrawGapLine(const CounterState& state, Graphics* graphics, const RectF& gap) {
-  const FaceStyle& style = StyleOf(state);
-  if (!style.gapLines) return;
+  const std::optional<StyleGapLines>& lines = FaceStyleOf(state.style).gapLines;
+  if (!lines) return;
   Pen* pen = new Pen;
   if (pen != nullptr)
-    pen->SetStatus(GdipCreatePen1(style.gapLineColor, 2.0f, UnitWorld, &pen->handle));
-  const float inset = style.gapLineInset * gap.Height;
+    pen->SetStatus(GdipCreatePen1(lines->color, lines->penWidth, UnitWorld, &pen->handle));
+  const float inset = lines->inset * gap.Height;
   graphics->SetStatus(GdipDrawLine(graphics->handle, pen != nullptr ? pen->handle : nullptr, gap.X,
                                    gap.Y + inset, gap.X, gap.Y + gap.Height - inset));
   delete pen;
@@ -180,10 +139,9 @@ void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics)
   const FaceLayout layout = ComputeFaceLayout(face, state);
   DrawFaceFrame(state, graphics, face, state.margin, layout.unit);
 
-  const FaceStyle& style = StyleOf(state);
-  if (style.setsDigitColors) {
-    state.colors[4] = style.integerDigits;
-    state.colors[5] = style.decimalDigits;
+  if (const std::optional<StyleDigitColors>& digits = FaceStyleOf(state.style).digitColors) {
+    state.colors[4] = digits->integer;
+    state.colors[5] = digits->decimal;
   }
 
   // Both fonts fit a "0" into the window: at the window's height, or lower when the zero

@@ -2,28 +2,21 @@
 
 #include <algorithm>
 
+#include "counter/face_style.h"
 #include "platform/win/perf_counter.h"
 
 CounterState::CounterState() : lastTick(win::PerformanceCount()) {}
 
 void CounterState::ApplyStylePresets() {
-  switch (style) {
-    case 1:
-      cellInsetX = 0.0;
-      cellInsetY = 0.0;
-      cellGap = 0.0;
-      // Two decimal wheels, but never more wheels than the counter has: a one-wheel counter
-      // would otherwise have its animation walk two targets over a single wheel.
-      decimalCount = std::min(2, digitCount);
-      break;
-    case 2:
-      cellInsetX = 0.0;
-      cellInsetY = 10.0;
-      cellGap = 0.0;
-      margin = 5.0;
-      break;
-    default:
-      break;
+  const StylePresets& presets = FaceStyleOf(style).presets;
+  margin = presets.margin.value_or(margin);
+  cellInsetX = presets.cellInsetX.value_or(cellInsetX);
+  cellInsetY = presets.cellInsetY.value_or(cellInsetY);
+  cellGap = presets.cellGap.value_or(cellGap);
+  if (presets.decimalCount) {
+    // The style's decimal wheels, but never more wheels than the counter has: a one-wheel
+    // counter would otherwise have its animation walk two targets over a single wheel.
+    decimalCount = std::min(*presets.decimalCount, digitCount);
   }
 }
 

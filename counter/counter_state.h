@@ -27,8 +27,8 @@ class CounterState {
   CounterState(const CounterState&) = delete;
   CounterState& operator=(const CounterState&) = delete;
 
-  // Applies the presets of `style`, then makes digitCount wheels at 0.0, replacing any
-  // wheels built before.
+  // Applies the presets of `style` (counter/face_style.h), then makes digitCount wheels at
+  // 0.0, replacing any wheels built before.
   void BuildWheels();
   void ClearWheels();
 

@@ -57,7 +57,9 @@ FaceLayout ComputeFaceLayout(const Gdiplus::RectF& face, const CounterState& sta
 std::vector<StripGlyph> VisibleStripGlyphs(double position, float windowWidth, float windowHeight) {
   constexpr int kStripEntries = 11;  // 0 to 9, then 0 again so that 9 rolls on without a jump
   const float h = windowHeight;
-  const float top = static_cast<float>(position * h);
+  // The position goes to single precision before it is scaled, like every other edge of the
+  // strip: a position within half a float of a whole digit shows that digit exactly.
+  const float top = static_cast<float>(position) * h;
   const float bottom = top + h;
   auto inBand = [h](float edge, float bandTop) { return bandTop <= edge && edge <= bandTop + h; };
 

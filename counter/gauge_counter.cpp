@@ -64,7 +64,7 @@ void CGaugeCounter::RenderToBackBuffer(int width, int height) {
       backBuffer.GetHeight() != static_cast<UINT>(height)) {
     backBuffer.Create(width, height);
   }
-  if (backBuffer.bitmap == nullptr || backBuffer.bitmap->handle == nullptr) return;
+  if (!backBuffer.IsDrawable()) return;
 
   Graphics* graphics = new Graphics;
   if (graphics == nullptr) return;

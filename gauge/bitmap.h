@@ -20,6 +20,9 @@ class GBitmap {
   // platform refuses is held with a null handle and its status.
   void Create(Gdiplus::INT width, Gdiplus::INT height);
   void Release();
+  // True while the surface holds a bitmap the platform made, one that can be drawn on and
+  // drawn; false when empty or holding a refused bitmap.
+  bool IsDrawable() const { return bitmap != nullptr && bitmap->handle != nullptr; }
   // The held bitmap's size as the platform reports it; 0 when it cannot, or when empty.
   UINT GetWidth() const;
   UINT GetHeight() const;

@@ -1,5 +1,7 @@
 #include "gauge/fill.h"
 
+#include "gauge/smoothing_scope.h"
+
 namespace GaugeV3 {
 
 using namespace Gdiplus;
@@ -89,11 +91,8 @@ void GFill::Paint(Graphics* graphics, GraphicsPath* path, const RectF& bounds) c
   GpBrush* brushHandle = brush != nullptr ? brush->handle : nullptr;
   Status status = Ok;
   if (kind == FillBounds) {
-    SmoothingMode saved = SmoothingModeInvalid;
-    graphics->SetStatus(GdipGetSmoothingMode(g, &saved));
-    graphics->SetStatus(GdipSetSmoothingMode(g, SmoothingModeDefault));
+    const SmoothingScope aliased(*graphics, SmoothingModeDefault);
     status = GdipFillRectangle(g, brushHandle, bounds.X, bounds.Y, bounds.Width, bounds.Height);
-    graphics->SetStatus(GdipSetSmoothingMode(g, saved));
   } else if (IsImage(kind)) {
     status = PaintImage(graphics, bounds);
   } else {
@@ -115,18 +114,14 @@ Status GFill::PaintImage(Graphics* graphics, const RectF& bounds) const {
   AdjustImageRects(source, destination);
 
   GpGraphics* g = graphics->handle;
-  SmoothingMode saved = SmoothingModeInvalid;
-  graphics->SetStatus(GdipGetSmoothingMode(g, &saved));
-  graphics->SetStatus(GdipSetSmoothingMode(g, SmoothingModeDefault));
+  const SmoothingScope aliased(*graphics, SmoothingModeDefault);
   // Left as it is afterwards, as the drawing code always has.
   if (kind != FillImageCenter) {
     graphics->SetStatus(GdipSetInterpolationMode(g, InterpolationModeHighQuality));
   }
-  const Status status = GdipDrawImageRectRect(
-      g, image->bitmap->handle, destination.X, destination.Y, destination.Width, destination.Height,
-      source.X, source.Y, source.Width, source.Height, UnitPixel, nullptr, nullptr, nullptr);
-  graphics->SetStatus(GdipSetSmoothingMode(g, saved));
-  return status;
+  return GdipDrawImageRectRect(g, image->bitmap->handle, destination.X, destination.Y,
+                               destination.Width, destination.Height, source.X, source.Y,
+                               source.Width, source.Height, UnitPixel, nullptr, nullptr, nullptr);
 }
 
 RectF ImageDestination(std::int32_t kind, float imgWidth, float imgHeight, const RectF& bounds) {

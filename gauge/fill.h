@@ -7,26 +7,10 @@
 #include <cstdint>
 
 #include "gauge/bitmap.h"
+#include "gauge/fill_kind.h"
 #include "platform/gdiplus/gdiplus.h"
 
 namespace GaugeV3 {
-
-enum FillKind {
-  FillSolid = 0,
-  FillLinearHorizontal = 1,
-  FillLinearVertical = 3,
-  FillLinearBackwardDiagonal = 4,
-  FillLinearForwardDiagonal = 5,
-  FillPathGradient = 6,
-  FillBandHorizontal = 7,
-  FillBandVertical = 8,
-  FillBandBackwardDiagonal = 9,
-  FillBandForwardDiagonal = 10,
-  FillImageFit = 100,
-  FillImageStretch = 101,
-  FillBounds = 102,
-  FillImageCenter = 103,
-};
 
 // Where the image kinds get their images. The source keeps owning the bitmaps it returns
 // and must outlive the fills that point to it.

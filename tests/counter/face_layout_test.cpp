@@ -166,6 +166,10 @@ TEST(VisibleStripGlyphs, DigitsSeenInTheWindow) {
   const float height = 80.0f;
   const Case cases[] = {
       {3.0, {{2, -40}, {3, 40}, {4, 120}}},
+      // The position is read in single precision, where this is a whole 3 with both of its
+      // neighbours touching the window; scaled in double it would round to one float past
+      // three windows and lose the 2.
+      {3.0 + 1e-7, {{2, -40}, {3, 40}, {4, 120}}},
       {3.25, {{3, 20}, {4, 100}}},
       {9.5, {{9, 0}, {0, 80}}},
       {0.0, {{0, 40}, {1, 120}}},

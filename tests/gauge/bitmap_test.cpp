@@ -115,6 +115,31 @@ TEST_F(GBitmapTest, RefusedBitmapIsHeldWithItsStatus) {
   EXPECT_EQ(canvas.Picture().find('#'), std::string::npos);
 }
 
+TEST_F(GBitmapTest, IsDrawableOnlyWhileItHoldsABitmapThePlatformMade) {
+  struct Case {
+    const char* what;
+    void (*make)(GBitmap&);
+    bool drawable;
+  };
+  const Case cases[] = {
+      {"never made", [](GBitmap&) {}, false},
+      {"made", [](GBitmap& s) { s.Create(3, 4); }, true},
+      {"refused", [](GBitmap& s) { s.Create(0, 5); }, false},
+      {"released",
+       [](GBitmap& s) {
+         s.Create(3, 4);
+         s.Release();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GBitmap surface;
+    c.make(surface);
+    EXPECT_EQ(surface.IsDrawable(), c.drawable);
+  }
+}
+
 TEST_F(GBitmapTest, WithoutMemoryForAWrapperTheSurfaceStaysEmpty) {
   GBitmap surface;
   const auto before = Testing::LiveObjectCounts();
