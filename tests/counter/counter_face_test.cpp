@@ -12,6 +12,7 @@
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/counter/face_image.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class CounterFaceTest : public testing::Test {
     state.BuildWheels();
   }
 
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
 };
 
 TEST_F(CounterFaceTest, FirstRenderShowsAZeroCentredInEveryWindow) {
@@ -302,7 +303,7 @@ TEST_F(CounterFaceTest, OddFacesAndWheelsDrawWhatTheyCan) {
 
 // Whole faces against reference pictures. They are made with the render tool, with the
 // tests' own fonts, e.g. for the first:
-//   FONTCONFIG_FILE=tests/platform/gdiplus/fonts.conf build/tools/render_face --style 0
+//   FONTCONFIG_FILE=tests/support/fonts.conf build/tools/render_face --style 0
 //     --value 12356.89 tests/counter/reference/style0-12356.9.png
 TEST_F(CounterFaceTest, WholeFacesMatchTheirReferencePictures) {
   struct Case {

@@ -14,6 +14,7 @@
 #include "platform/win/headless/headless_backend.h"
 #include "tests/counter/face_image.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ class GaugeCounterTest : public testing::Test {
     return differing;
   }
 
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
   win::ManualClock clock{1'000'000'000};
   win::headless::HeadlessBackend& headless = win::headless::Use();
   CWnd host;

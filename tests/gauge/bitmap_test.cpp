@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class GBitmapTest : public ::testing::Test {
     GdipDeleteGraphics(graphics);
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 TEST_F(GBitmapTest, EmptySurfaceDrawsNothing) {

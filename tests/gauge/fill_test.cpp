@@ -7,6 +7,7 @@
 #include "gauge/shape.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class FillTest : public ::testing::Test {
     delete path;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 // Gradients in these tests run from black to red: the red channel is 255 times the factor.

@@ -9,6 +9,7 @@
 
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using gdiplus_test::Red;
 
 class FontTest : public ::testing::Test {
  protected:
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 std::vector<REAL> WorldTransform(Canvas& canvas) {

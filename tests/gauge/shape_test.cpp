@@ -8,6 +8,7 @@
 
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class ShapeTest : public ::testing::Test {
     delete path;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
 };
 

@@ -3,18 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace gdiplus_test {
-
-GdiplusSession::GdiplusSession() {
-  // Before fontconfig first starts; later sessions change nothing.
-  setenv("FONTCONFIG_FILE", TGC_TEST_FONTS_CONF, 1);
-  const Gdiplus::GdiplusStartupInput input;
-  EXPECT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-}
-
-GdiplusSession::~GdiplusSession() { Gdiplus::GdiplusShutdown(token_); }
 
 Canvas::Canvas(int width, int height, int scale)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)) {

@@ -1,5 +1,5 @@
-// Test support: a GDI+ session for a test's lifetime, and a small cairo image surface with a
-// drawing context made on it through a device context, whose pixels tests probe.
+// Test support: a small cairo image surface with a drawing context made on it through a device
+// context, whose pixels tests probe.
 #pragma once
 
 #include <cairo.h>
@@ -11,18 +11,6 @@
 #include "platform/win/device_context.h"
 
 namespace gdiplus_test {
-
-// Starts GDI+ and points fontconfig at the tests' own font set-up (fonts.conf).
-class GdiplusSession {
- public:
-  GdiplusSession();
-  ~GdiplusSession();
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-
- private:
-  ULONG_PTR token_ = 0;
-};
 
 // Pixels are premultiplied ARGB, as cairo keeps them; for opaque colours that is plain ARGB.
 // A canvas of scale s has s x s device pixels per pixel that its context draws in, as a window

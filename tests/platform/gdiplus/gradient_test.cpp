@@ -7,6 +7,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class GradientTest : public ::testing::Test {
     return brush;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 TEST_F(GradientTest, LinearModesRunAcrossTheRectangle) {

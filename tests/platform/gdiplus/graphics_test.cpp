@@ -10,6 +10,7 @@
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class GdiplusTest : public ::testing::Test {
     EXPECT_EQ(GdipDeletePath(path), Ok);
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
 };
 

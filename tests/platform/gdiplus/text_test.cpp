@@ -8,6 +8,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class TextTest : public ::testing::Test {
     return box;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
   GpStringFormat* centred_ = nullptr;
 };
