@@ -11,15 +11,15 @@
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/counter/face_image.h"
-#include "tests/platform/gdiplus/canvas.h"
 #include "tests/support/gdiplus_session.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
 using counter_test::FaceImage;
-using counter_test::Rgb;
 using counter_test::SetWheels;
 using Gdiplus::RectF;
+using tgc_test::Rgb;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -243,7 +243,7 @@ TEST_F(CounterFaceTest, ContextSettingsAndObjectCountsAreAsFound) {
     CounterState state;
     Build(state, style);
     SetWheels(state, {1.0, 2.5, 9.75, 0.0, 4.0, 7.125});
-    Gdiplus::GpGraphics* g = image.graphics()->handle;
+    Gdiplus::GpGraphics* g = image.graphics();
     ASSERT_EQ(Gdiplus::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias), Gdiplus::Ok);
     ASSERT_EQ(Gdiplus::GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintClearTypeGridFit),
               Gdiplus::Ok);
@@ -326,7 +326,7 @@ TEST_F(CounterFaceTest, WholeFacesMatchTheirReferencePictures) {
     Build(state, c.style);
     for (std::size_t i = 0; i < c.wheels.size(); ++i) state.wheels[i]->position = c.wheels[i];
     image.Draw(state);
-    counter_test::ExpectMatchesReference(image, c.name);
+    tgc_test::ExpectMatchesReference(image, TGC_REFERENCE_DIR, c.name);
   }
 }
 
