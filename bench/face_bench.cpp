@@ -22,6 +22,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/desktop.h"
 #include "platform/win/device_context.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ using namespace Gdiplus;
 
 // The wheels of a rolling style 0 counter: two of them part-way between digits.
 constexpr double kPositions[] = {1.0, 2.0, 3.25, 5.0, 6.0, 9.5};
-
-class GdiplusUp {
- public:
-  GdiplusUp() {
-    const GdiplusStartupInput input;
-    GdiplusStartup(&token_, &input, nullptr);
-  }
-  ~GdiplusUp() { GdiplusShutdown(token_); }
-
- private:
-  ULONG_PTR token_ = 0;
-};
 
 void BuildRollingState(CounterState& state) {
   state.style = 0;
@@ -59,7 +48,7 @@ void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int 
 }
 
 void BM_DrawCounterFace(benchmark::State& run) {
-  const GdiplusUp gdiplus;
+  const tgc_test::GdiplusSession gdiplus;
   const int width = static_cast<int>(run.range(0));
   const int height = static_cast<int>(run.range(1));
   CounterState state;
@@ -72,7 +61,7 @@ void BM_DrawCounterFace(benchmark::State& run) {
 // The same on a screen of scale 2: the back buffer and the wheel strips, made for the screen,
 // hold four times the pixels.
 void BM_DrawCounterFaceAtScale2(benchmark::State& run) {
-  const GdiplusUp gdiplus;
+  const tgc_test::GdiplusSession gdiplus;
   const int width = static_cast<int>(run.range(0));
   const int height = static_cast<int>(run.range(1));
   CounterState state;
@@ -251,9 +240,9 @@ class FloorFace {
   CairoPtr stripCairo_;
 };
 
-// How many pixels of the floor's picture differ from the face's.
+// How many pixels of the floor's picture differ from the face's. The graphics functions must be
+// started.
 long DifferingPixels(cairo_surface_t* floor, CounterState& state, int width, int height) {
-  const GdiplusUp gdiplus;
   GaugeV3::GBitmap face;
   face.Create(width, height);
   DrawFace(face, state, width, height);
@@ -282,6 +271,9 @@ long DifferingPixels(cairo_surface_t* floor, CounterState& state, int width, int
 
 // The floor: everything that does not change between frames is made before timing starts.
 void BM_CairoFloor(benchmark::State& run) {
+  // Started before the floor makes its font map, when fontconfig reads its set-up: the floor and
+  // the face it is compared with then both draw with the pinned fonts.
+  const tgc_test::GdiplusSession gdiplus;
   const int width = static_cast<int>(run.range(0));
   const int height = static_cast<int>(run.range(1));
   CounterState state;

@@ -14,9 +14,10 @@
 #include "counter/counter_state.h"
 #include "counter/face_layout.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/gdiplus_session.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/device_context.h"
+#include "tests/support/gdiplus_session.h"
 
 using namespace Gdiplus;
 
@@ -140,7 +141,8 @@ void CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothin
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::StartGdiplus();
+  // Started once and kept until the process ends, so that each input costs no start-up.
+  static const tgc_test::GdiplusSession session;
   return 0;
 }
 

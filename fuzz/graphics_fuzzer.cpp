@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "fuzz/gdiplus_session.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/device_context.h"
+#include "tests/support/gdiplus_session.h"
 
 using namespace Gdiplus;
 
@@ -499,7 +500,8 @@ void CheckPlainFill(GpGraphics* graphics, cairo_surface_t* surface) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::StartGdiplus();
+  // Started once and kept until the process ends, so that each input costs no start-up.
+  static const tgc_test::GdiplusSession session;
   return 0;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,12 +14,13 @@
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/accessibility.h"
 #include "platform/win/headless/headless_backend.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 // The dialog font resolves to DejaVu Sans, whatever fonts the machine has.
 [[maybe_unused]] const bool fontsPinned = [] {
-  setenv("FONTCONFIG_FILE", TGC_TEST_FONTS_CONF, 1);
+  tgc_test::PinTestFonts();
   return true;
 }();
 

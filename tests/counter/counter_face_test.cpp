@@ -11,14 +11,15 @@
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/counter/face_image.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
 using counter_test::FaceImage;
-using counter_test::Rgb;
 using counter_test::SetWheels;
 using Gdiplus::RectF;
+using tgc_test::Rgb;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -61,7 +62,7 @@ class CounterFaceTest : public testing::Test {
     state.BuildWheels();
   }
 
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
 };
 
 TEST_F(CounterFaceTest, FirstRenderShowsAZeroCentredInEveryWindow) {
@@ -242,7 +243,7 @@ TEST_F(CounterFaceTest, ContextSettingsAndObjectCountsAreAsFound) {
     CounterState state;
     Build(state, style);
     SetWheels(state, {1.0, 2.5, 9.75, 0.0, 4.0, 7.125});
-    Gdiplus::GpGraphics* g = image.graphics()->handle;
+    Gdiplus::GpGraphics* g = image.graphics();
     ASSERT_EQ(Gdiplus::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias), Gdiplus::Ok);
     ASSERT_EQ(Gdiplus::GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintClearTypeGridFit),
               Gdiplus::Ok);
@@ -302,7 +303,7 @@ TEST_F(CounterFaceTest, OddFacesAndWheelsDrawWhatTheyCan) {
 
 // Whole faces against reference pictures. They are made with the render tool, with the
 // tests' own fonts, e.g. for the first:
-//   FONTCONFIG_FILE=tests/platform/gdiplus/fonts.conf build/tools/render_face --style 0
+//   FONTCONFIG_FILE=tests/support/fonts.conf build/tools/render_face --style 0
 //     --value 12356.89 tests/counter/reference/style0-12356.9.png
 TEST_F(CounterFaceTest, WholeFacesMatchTheirReferencePictures) {
   struct Case {
@@ -325,7 +326,7 @@ TEST_F(CounterFaceTest, WholeFacesMatchTheirReferencePictures) {
     Build(state, c.style);
     for (std::size_t i = 0; i < c.wheels.size(); ++i) state.wheels[i]->position = c.wheels[i];
     image.Draw(state);
-    counter_test::ExpectMatchesReference(image, c.name);
+    tgc_test::ExpectMatchesReference(image, TGC_REFERENCE_DIR, c.name);
   }
 }
 

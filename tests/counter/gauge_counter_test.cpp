@@ -15,7 +15,7 @@
 #include "platform/win/accessibility.h"
 #include "platform/win/headless/headless_backend.h"
 #include "tests/counter/face_image.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -84,13 +84,13 @@ class GaugeCounterTest : public testing::Test {
     int differing = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
-        differing += headless.Pixel(counter->m_hWnd, x, y) != image.Argb(x, y) ? 1 : 0;
+        differing += headless.Pixel(counter->m_hWnd, x, y) != image.Pixel(x, y) ? 1 : 0;
       }
     }
     return differing;
   }
 
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
   win::ManualClock clock{1'000'000'000};
   win::headless::HeadlessBackend& headless = win::headless::Use();
   CWnd host;
@@ -214,7 +214,7 @@ TEST_F(GaugeCounterTest, AtScaleTwoTheFaceIsPaintedAtTheScreensResolution) {
       for (int x = 0; x < 2 * kW; ++x) {
         if (onGapLine(x)) continue;
         ++compared;
-        const std::uint32_t a = shownPixels[y * 2 * kW + x], b = twice.Argb(x, y);
+        const std::uint32_t a = shownPixels[y * 2 * kW + x], b = twice.Pixel(x, y);
         for (int shift = 0; shift < 32; shift += 8) {
           if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
                        static_cast<int>((b >> shift) & 0xFF)) > kAntialiasingTolerance) {

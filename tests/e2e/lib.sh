@@ -5,7 +5,7 @@ set -euo pipefail
 
 export GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=1 NO_AT_BRIDGE=1
 # The same fonts for the program and for the render tool, whatever the machine has.
-export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../platform/gdiplus" && pwd)/fonts.conf"
+export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/fonts.conf"
 
 # The demo dialog's rectangles in client pixels (dialog units of DejaVu Sans 8 pt).
 readonly COUNTER_SIZE=378x52

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace GaugeV3;
-using gdiplus_test::Alpha;
-using gdiplus_test::Canvas;
 using Testing::ObjectKind;
+using tgc_test::Alpha;
+using tgc_test::Canvas;
 
 class GBitmapTest : public ::testing::Test {
  protected:
@@ -26,7 +27,7 @@ class GBitmapTest : public ::testing::Test {
     GdipDeleteGraphics(graphics);
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 TEST_F(GBitmapTest, EmptySurfaceDrawsNothing) {

@@ -6,16 +6,17 @@
 
 #include "gauge/shape.h"
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace GaugeV3;
-using gdiplus_test::Alpha;
-using gdiplus_test::Blue;
-using gdiplus_test::Canvas;
-using gdiplus_test::Red;
+using tgc_test::Alpha;
+using tgc_test::Blue;
+using tgc_test::Canvas;
+using tgc_test::Red;
 
 constexpr ARGB kBlack = 0xFF000000;
 constexpr ARGB kRed = 0xFFFF0000;
@@ -29,7 +30,7 @@ class FillTest : public ::testing::Test {
     delete path;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 // Gradients in these tests run from black to red: the red channel is 255 times the factor.

@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace GaugeV3;
-using gdiplus_test::Blue;
-using gdiplus_test::Canvas;
-using gdiplus_test::Red;
+using tgc_test::Blue;
+using tgc_test::Canvas;
+using tgc_test::Red;
 
 class FontTest : public ::testing::Test {
  protected:
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 std::vector<REAL> WorldTransform(Canvas& canvas) {

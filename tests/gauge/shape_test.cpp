@@ -7,14 +7,15 @@
 #include <numbers>
 
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace GaugeV3;
-using gdiplus_test::Alpha;
-using gdiplus_test::Canvas;
+using tgc_test::Alpha;
+using tgc_test::Canvas;
 
 class ShapeTest : public ::testing::Test {
  protected:
@@ -30,7 +31,7 @@ class ShapeTest : public ::testing::Test {
     delete path;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
 };
 

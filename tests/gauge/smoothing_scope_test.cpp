@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
 using namespace GaugeV3;
-using gdiplus_test::Canvas;
+using tgc_test::Canvas;
 
 class SmoothingScopeTest : public ::testing::Test {
  protected:
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 TEST_F(SmoothingScopeTest, NestedScopesEachSetTheirModeAndGiveBackTheOneBefore) {

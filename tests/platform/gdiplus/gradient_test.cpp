@@ -6,14 +6,15 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
-using gdiplus_test::Alpha;
-using gdiplus_test::Canvas;
-using gdiplus_test::Red;
+using tgc_test::Alpha;
+using tgc_test::Canvas;
+using tgc_test::Red;
 
 // Gradients run from black to red, so the red channel reads 255 times the position.
 constexpr ARGB kBlack = 0xFF000000;
@@ -27,7 +28,7 @@ class GradientTest : public ::testing::Test {
     return brush;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
 };
 
 TEST_F(GradientTest, LinearModesRunAcrossTheRectangle) {

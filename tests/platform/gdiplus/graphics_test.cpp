@@ -9,13 +9,14 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
-using gdiplus_test::Alpha;
-using gdiplus_test::Canvas;
+using tgc_test::Alpha;
+using tgc_test::Canvas;
 
 constexpr ARGB kBlack = 0xFF000000;
 
@@ -30,7 +31,7 @@ class GdiplusTest : public ::testing::Test {
     EXPECT_EQ(GdipDeletePath(path), Ok);
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
 };
 

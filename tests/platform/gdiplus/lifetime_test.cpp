@@ -5,7 +5,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(GdiplusLifetime, BadStartUpArguments) {
 }
 
 TEST(GdiplusAlloc, FailureSwitchAndWrappers) {
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
   const auto before = Testing::LiveObjectCounts();
   {
     Testing::ScopedAllocFailure failing(1);
@@ -120,7 +120,7 @@ TEST(GdiplusAlloc, FailureSwitchAndWrappers) {
 }
 
 TEST(GdiplusWrapper, KeepsTheLastStatusOtherThanOk) {
-  gdiplus_test::GdiplusSession session;
+  tgc_test::GdiplusSession session;
   Graphics graphics;  // no handle: every call given it fails
   EXPECT_EQ(graphics.GetLastStatus(), Ok);
   EXPECT_EQ(graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeAntiAlias)),

@@ -7,13 +7,14 @@
 
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "tests/platform/gdiplus/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
 
 namespace {
 
 using namespace Gdiplus;
-using gdiplus_test::Alpha;
-using gdiplus_test::Canvas;
+using tgc_test::Alpha;
+using tgc_test::Canvas;
 
 class TextTest : public ::testing::Test {
  protected:
@@ -49,7 +50,7 @@ class TextTest : public ::testing::Test {
     return box;
   }
 
-  gdiplus_test::GdiplusSession session_;
+  tgc_test::GdiplusSession session_;
   GpSolidFill* black_ = nullptr;
   GpStringFormat* centred_ = nullptr;
 };
