@@ -1,23 +1,37 @@
-// The cost of painting one counter face into a back buffer, at the demo's counter size and
-// larger, next to a floor: the same picture drawn with cairo and pango directly, with the
-// font, the digit layouts, the gradients and the wheel strip made once and reused. The ratio
-// face / floor says what the drawing library and the graphics substitute add.
+// The cost of painting one counter face into a back buffer, in every style, at the demo's
+// counter size and larger, next to two references drawn with cairo and pango directly:
 //
-// The floor draws exactly what the face draws, step by step: the background, the three
-// gradient rectangles, each wheel's digits into a transparent strip that is then laid onto
-// the face at the window's (fractional) place, and the gap lines. Its counter
-// differing_pixels compares its picture with the face's and should read 0.
+// - the straightforward painter: the same picture in the same order (background, frame rings,
+//   digit area, decimal drums, each wheel's digits clipped to its window, gap lines), with its
+//   font, digit layouts and gradients made once and reused, and nothing else remembered;
+// - the remembering painter: what never changes between two steps (background, frame, drums,
+//   gap lines) drawn once per size and style, and each digit rasterised once per font size and
+//   colour and then copied to its place.
+//
+// BM_Face times the three one after the other in every iteration, so that their ratios come
+// from the same moments of a shared machine: its time is the face's, and its counters give the
+// references' times and face / reference. The references draw the digits where the face lays a
+// bilinear copy of its wheel strip, so their pictures differ from the face's by a fraction of a
+// pixel along the digits' edges; the *_differing counters count the pixels that differ by more
+// than the tests' image tolerance.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "counter/counter_face.h"
 #include "counter/face_layout.h"
+#include "counter/face_style.h"
 #include "gauge/bitmap.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/desktop.h"
@@ -28,49 +42,13 @@ namespace {
 
 using namespace Gdiplus;
 
-// The wheels of a rolling style 0 counter: two of them part-way between digits.
+// The wheels of a rolling counter: two of them part-way between digits.
 constexpr double kPositions[] = {1.0, 2.0, 3.25, 5.0, 6.0, 9.5};
 
-void BuildRollingState(CounterState& state) {
-  state.style = 0;
+void BuildRollingState(CounterState& state, std::int32_t style) {
+  state.style = style;
   state.BuildWheels();
   for (std::size_t i = 0; i < state.wheels.size(); ++i) state.wheels[i]->position = kPositions[i];
-}
-
-// What the counter window does for every moving step: a context on the back buffer, the face,
-// the context deleted.
-void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int height) {
-  Graphics graphics;
-  graphics.SetStatus(GdipGetImageGraphicsContext(backBuffer.bitmap->handle, &graphics.handle));
-  graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeDefault));
-  DrawCounterFace(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), state,
-                  &graphics);
-}
-
-void BM_DrawCounterFace(benchmark::State& run) {
-  const tgc_test::GdiplusSession gdiplus;
-  const int width = static_cast<int>(run.range(0));
-  const int height = static_cast<int>(run.range(1));
-  CounterState state;
-  BuildRollingState(state);
-  GaugeV3::GBitmap backBuffer;
-  backBuffer.Create(width, height);
-  for (auto _ : run) DrawFace(backBuffer, state, width, height);
-}
-
-// The same on a screen of scale 2: the back buffer and the wheel strips, made for the screen,
-// hold four times the pixels.
-void BM_DrawCounterFaceAtScale2(benchmark::State& run) {
-  const tgc_test::GdiplusSession gdiplus;
-  const int width = static_cast<int>(run.range(0));
-  const int height = static_cast<int>(run.range(1));
-  CounterState state;
-  BuildRollingState(state);
-  win::SetDesktopScale(2);
-  GaugeV3::GBitmap backBuffer;
-  backBuffer.Create(width, height);
-  for (auto _ : run) DrawFace(backBuffer, state, width, height);
-  win::SetDesktopScale(1);
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -82,26 +60,48 @@ using DescriptionPtr =
     std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)>;
 
 constexpr double kPangoScale = PANGO_SCALE;
+// The tests' tolerance for one channel of one pixel of a face.
+constexpr int kImageTolerance = 8;
 
-void SetColor(cairo_t* cairo, unsigned rgb) {
-  cairo_set_source_rgb(cairo, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
+SurfacePtr ImageSurface(int width, int height, int scale) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
+                     cairo_surface_destroy);
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  return surface;
 }
 
-// A band gradient across `rect` grown by one pixel, horizontal or vertical, repeating beyond
-// it: the ramp runs over the unit square that the pattern matrix maps the rectangle onto.
-PatternPtr Band(const RectF& rect, bool horizontal, unsigned edge, unsigned middle) {
+void SetColor(cairo_t* cairo, ARGB argb) {
+  cairo_set_source_rgba(cairo, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
+                        (argb & 0xFF) / 255.0, (argb >> 24 & 0xFF) / 255.0);
+}
+
+// A style's fill over `rect`: a linear ramp, or a band (color1 at the edges, color2 along the
+// middle), across the rectangle grown by one pixel, repeating beyond it.
+PatternPtr FillPattern(const RectF& rect, const StyleFill& fill, bool swapped) {
   const RectF grown(rect.X - 1.0f, rect.Y - 1.0f, rect.Width + 2.0f, rect.Height + 2.0f);
+  const bool horizontal =
+      fill.kind == GaugeV3::FillBandHorizontal || fill.kind == GaugeV3::FillLinearHorizontal;
+  const bool band = fill.kind >= GaugeV3::FillBandHorizontal;
   PatternPtr pattern(horizontal ? cairo_pattern_create_linear(0, 0, 1, 0)
                                 : cairo_pattern_create_linear(0, 0, 0, 1),
                      cairo_pattern_destroy);
-  const std::pair<float, float> stops[] = {{0, 0}, {0.3f, 0.5f}, {0.5f, 1}, {0.7f, 0.5f}, {1, 0}};
-  for (const auto& [position, factor] : stops) {
+  const ARGB first = swapped ? fill.color2 : fill.color1;
+  const ARGB second = swapped ? fill.color1 : fill.color2;
+  auto stop = [&](double position, double factor) {
     auto mix = [&](int shift) {
-      const double a = (edge >> shift & 0xFF) / 255.0, b = (middle >> shift & 0xFF) / 255.0;
+      const double a = (first >> shift & 0xFF) / 255.0, b = (second >> shift & 0xFF) / 255.0;
       return a + (b - a) * factor;
     };
-    cairo_pattern_add_color_stop_rgba(pattern.get(), position, mix(16), mix(8), mix(0), 1.0);
+    cairo_pattern_add_color_stop_rgba(pattern.get(), position, mix(16), mix(8), mix(0), mix(24));
+  };
+  if (band) {
+    for (const auto& [position, factor] :
+         {std::pair{0.0, 0.0}, {0.3, 0.5}, {0.5, 1.0}, {0.7, 0.5}, {1.0, 0.0}}) {
+      stop(position, factor);
+    }
+  } else {
+    stop(0.0, 0.0);
+    stop(1.0, 1.0);
   }
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, 1.0 / grown.Width, 1.0 / grown.Height);
@@ -109,6 +109,23 @@ PatternPtr Band(const RectF& rect, bool horizontal, unsigned edge, unsigned midd
   cairo_pattern_set_matrix(pattern.get(), &matrix);
   cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
   return pattern;
+}
+
+// The outline of a frame shape: a rectangle, or one with corners rounded by `percent` of its
+// shorter side.
+void AddShape(cairo_t* cairo, const RectF& r, std::optional<float> percent) {
+  if (!percent) {
+    cairo_rectangle(cairo, r.X, r.Y, r.Width, r.Height);
+    return;
+  }
+  const double radius = *percent * std::min(r.Width, r.Height) / 100.0;
+  const double right = r.X + r.Width, bottom = r.Y + r.Height;
+  cairo_new_sub_path(cairo);
+  cairo_arc(cairo, right - radius, bottom - radius, radius, 0, M_PI / 2);
+  cairo_arc(cairo, r.X + radius, bottom - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cairo, r.X + radius, r.Y + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_arc(cairo, right - radius, r.Y + radius, radius, 3 * M_PI / 2, 2 * M_PI);
+  cairo_close_path(cairo);
 }
 
 // The digit font, fitted as the face fits it: a cell of the window's whole height, or less
@@ -126,8 +143,7 @@ DescriptionPtr DigitFont(PangoContext* context, const RectF& window) {
   auto setCell = [&](int cell) {
     pango_font_description_set_absolute_size(font.get(), cell / cellPerEm * PANGO_SCALE);
   };
-  int cell = static_cast<int>(window.Height);
-  setCell(cell);
+  setCell(static_cast<int>(window.Height));
   LayoutPtr zero(pango_layout_new(context), g_object_unref);
   pango_layout_set_font_description(zero.get(), font.get());
   pango_layout_set_text(zero.get(), "0", -1);
@@ -141,22 +157,32 @@ DescriptionPtr DigitFont(PangoContext* context, const RectF& window) {
   return font;
 }
 
-// The floor's picture of the face, drawn into `cairo` (a context on an ARGB32 image).
-class FloorFace {
+// The straightforward painter: the face's picture in its order, with only the font, the digit
+// layouts and the gradients kept from one picture to the next. Its steps are public so that
+// the remembering painter can draw its layers with them.
+class StraightforwardPainter {
  public:
-  FloorFace(const CounterState& state, int width, int height)
+  StraightforwardPainter(const CounterState& state, int width, int height)
       : state_(state),
+        style_(FaceStyleOf(state.style)),
         width_(width),
         height_(height),
         layout_(ComputeFaceLayout(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)),
                                   state)),
-        outer_(Band(layout_.outer, true, 0x3C3C3C, 0x828282)),
-        middle_(Band(layout_.middle, true, 0x828282, 0x3C3C3C)),
-        area_(Band(layout_.inner, false, 0xB4B4B4, 0xFFFFFF)),
         fontMap_(pango_cairo_font_map_new(), g_object_unref),
-        context_(pango_font_map_create_context(PANGO_FONT_MAP(fontMap_.get())), g_object_unref),
-        strip_(nullptr, cairo_surface_destroy),
-        stripCairo_(nullptr, cairo_destroy) {
+        context_(pango_font_map_create_context(PANGO_FONT_MAP(fontMap_.get())), g_object_unref) {
+    const StyleFill noFill{GaugeV3::FillLinearForwardDiagonal, 0xFFFF0000, 0xFF0000FF};
+    const StyleFill frame = style_.frame.value_or(noFill);
+    const StyleFill area = style_.digitArea.value_or(noFill);
+    outer_ = FillPattern(layout_.outer, frame, false);
+    middle_ = FillPattern(layout_.middle, frame, true);
+    area_ = FillPattern(layout_.inner, area, false);
+    for (std::size_t i = 0; i < layout_.windows.size(); ++i) {
+      const bool drum = style_.decimalDrum && state.wheels[i]->isDecimal != 0;
+      drums_.push_back(drum ? FillPattern(layout_.windows[i], *style_.decimalDrum, false)
+                            : PatternPtr(nullptr, cairo_pattern_destroy));
+    }
+
     PangoContext* context = static_cast<PangoContext*>(context_.get());
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -165,136 +191,277 @@ class FloorFace {
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(context, FALSE);
-
-    const RectF& window0 = layout_.windows.front();
-    const DescriptionPtr font = DigitFont(context, window0);
+    const DescriptionPtr font = DigitFont(context, layout_.windows.front());
     for (int digit = 0; digit < 10; ++digit) {
       digits_.emplace_back(pango_layout_new(context), g_object_unref);
       pango_layout_set_font_description(digits_.back().get(), font.get());
       const char text[] = {static_cast<char>('0' + digit), '\0'};
       pango_layout_set_text(digits_.back().get(), text, -1);
     }
-    strip_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                            static_cast<int>(window0.Width + 1.0),
-                                            static_cast<int>(window0.Height + 1.0)));
-    stripCairo_.reset(cairo_create(strip_.get()));
-    cairo_set_antialias(stripCairo_.get(), CAIRO_ANTIALIAS_NONE);
   }
 
   void Draw(cairo_t* cairo) {
+    DrawFrame(cairo);
+    for (std::size_t i = 0; i < layout_.windows.size(); ++i) {
+      DrawDrum(cairo, i);
+      DrawDigits(cairo, i);
+    }
+    DrawGapLines(cairo);
+  }
+
+  // The background, the frame rings and the digit area.
+  void DrawFrame(cairo_t* cairo) const {
     cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-    SetColor(cairo, 0xF6F5F4);
+    SetColor(cairo, 0xFFF6F5F4);
     cairo_rectangle(cairo, 0, 0, width_, height_);
     cairo_fill(cairo);
+    if (style_.cornerRadius) cairo_set_antialias(cairo, CAIRO_ANTIALIAS_GRAY);
     for (auto [rect, pattern] :
          {std::pair{&layout_.outer, outer_.get()}, std::pair{&layout_.middle, middle_.get()},
           std::pair{&layout_.inner, area_.get()}}) {
       cairo_set_source(cairo, pattern);
-      cairo_rectangle(cairo, rect->X, rect->Y, rect->Width, rect->Height);
+      AddShape(cairo, *rect, style_.cornerRadius);
       cairo_fill(cairo);
     }
-    cairo_t* strip = stripCairo_.get();
-    for (std::size_t i = 0; i < layout_.windows.size(); ++i) {
-      const RectF& w = layout_.windows[i];
-      cairo_set_operator(strip, CAIRO_OPERATOR_CLEAR);
-      cairo_paint(strip);
-      cairo_set_operator(strip, CAIRO_OPERATOR_OVER);
-      SetColor(strip, state_.wheels[i]->isDecimal ? 0xFF1414 : 0x000000);
-      for (const StripGlyph& glyph :
-           VisibleStripGlyphs(state_.wheels[i]->position, w.Width, w.Height)) {
-        PangoLayout* text = digits_[glyph.digit].get();
-        PangoRectangle logical;
-        pango_layout_get_extents(text, nullptr, &logical);
-        const auto left = static_cast<float>(glyph.x - logical.width / kPangoScale * 0.5);
-        const auto top = static_cast<float>(glyph.y - logical.height / kPangoScale * 0.5);
-        cairo_move_to(strip, left - logical.x / kPangoScale, top - logical.y / kPangoScale);
-        pango_cairo_show_layout(strip, text);
-      }
-      cairo_surface_flush(strip_.get());
-      cairo_set_source_surface(cairo, strip_.get(), w.X, w.Y);
-      cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_BILINEAR);
-      cairo_pattern_set_extend(cairo_get_source(cairo), CAIRO_EXTEND_PAD);
-      cairo_rectangle(cairo, w.X, w.Y, cairo_image_surface_get_width(strip_.get()),
-                      cairo_image_surface_get_height(strip_.get()));
-      cairo_fill(cairo);
+    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+  }
+
+  // The drum behind a decimal wheel's window, in the styles that have one.
+  void DrawDrum(cairo_t* cairo, std::size_t wheel) const {
+    if (!drums_[wheel]) return;
+    const RectF& w = layout_.windows[wheel];
+    cairo_set_source(cairo, drums_[wheel].get());
+    cairo_rectangle(cairo, w.X, w.Y, w.Width, w.Height);
+    cairo_fill(cairo);
+  }
+
+  // A wheel's visible digits, clipped to the strip the face draws them into.
+  void DrawDigits(cairo_t* cairo, std::size_t wheel) const {
+    const RectF& w = layout_.windows[wheel];
+    cairo_save(cairo);
+    cairo_rectangle(cairo, w.X, w.Y, std::trunc(w.Width + 1.0), std::trunc(w.Height + 1.0));
+    cairo_clip(cairo);
+    SetColor(cairo, DigitColor(wheel));
+    for (const StripGlyph& glyph :
+         VisibleStripGlyphs(state_.wheels[wheel]->position, w.Width, w.Height)) {
+      PangoLayout* text = digits_[glyph.digit].get();
+      PangoRectangle logical;
+      pango_layout_get_extents(text, nullptr, &logical);
+      cairo_move_to(cairo, w.X + glyph.x - (logical.x + logical.width * 0.5) / kPangoScale,
+                    w.Y + glyph.y - (logical.y + logical.height * 0.5) / kPangoScale);
+      pango_cairo_show_layout(cairo, text);
     }
-    SetColor(cairo, 0x828282);
-    cairo_set_line_width(cairo, 2.0);
+    cairo_restore(cairo);
+  }
+
+  void DrawGapLines(cairo_t* cairo) const {
+    if (!style_.gapLines) return;
+    SetColor(cairo, style_.gapLines->color);
+    cairo_set_line_width(cairo, style_.gapLines->penWidth);
     for (const RectF& gap : layout_.gaps) {
-      const float inset = 0.13f * gap.Height;
+      const float inset = style_.gapLines->inset * gap.Height;
       cairo_move_to(cairo, gap.X, gap.Y + inset);
       cairo_line_to(cairo, gap.X, gap.Y + gap.Height - inset);
       cairo_stroke(cairo);
     }
   }
 
+  ARGB DigitColor(std::size_t wheel) const {
+    const bool decimal = state_.wheels[wheel]->isDecimal != 0;
+    if (!style_.digitColors) return state_.colors[decimal ? 5 : 4];
+    return decimal ? style_.digitColors->decimal : style_.digitColors->integer;
+  }
+  const FaceLayout& layout() const { return layout_; }
+  PangoLayout* digit(int d) const { return digits_[static_cast<std::size_t>(d)].get(); }
+
  private:
   const CounterState& state_;
+  const FaceStyle& style_;
   int width_, height_;
   FaceLayout layout_;
-  PatternPtr outer_, middle_, area_;
+  PatternPtr outer_{nullptr, cairo_pattern_destroy}, middle_{nullptr, cairo_pattern_destroy},
+      area_{nullptr, cairo_pattern_destroy};
+  std::vector<PatternPtr> drums_;
   ObjectPtr fontMap_;
   ObjectPtr context_;
   std::vector<LayoutPtr> digits_;
-  SurfacePtr strip_;
-  CairoPtr stripCairo_;
 };
 
-// How many pixels of the floor's picture differ from the face's. The graphics functions must be
-// started.
-long DifferingPixels(cairo_surface_t* floor, CounterState& state, int width, int height) {
-  GaugeV3::GBitmap face;
-  face.Create(width, height);
-  DrawFace(face, state, width, height);
-  // The face's pixels, copied out through a context on a surface of our own.
-  SurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-                  cairo_surface_destroy);
-  {
-    DeviceContext deviceContext;
-    CairoPtr cairo(cairo_create(copy.get()), cairo_destroy);
-    deviceContext.cairo = cairo.get();
-    Graphics graphics;
-    graphics.SetStatus(GdipCreateFromHDC(&deviceContext, &graphics.handle));
-    face.DrawAt(&graphics, 0, 0);
+// The remembering painter: the unchanging layers and every digit's image made once, then each
+// picture is a copy of the background, the digits' images at their places (to the nearest
+// device pixel) and the gap lines laid over.
+class RememberingPainter {
+ public:
+  RememberingPainter(const CounterState& state, int width, int height, int scale)
+      : state_(state),
+        straight_(state, width, height),
+        scale_(scale),
+        background_(ImageSurface(width, height, scale)),
+        lines_(ImageSurface(width, height, scale)) {
+    CairoPtr background(cairo_create(background_.get()), cairo_destroy);
+    straight_.DrawFrame(background.get());
+    for (std::size_t i = 0; i < state.wheels.size(); ++i) straight_.DrawDrum(background.get(), i);
+    CairoPtr lines(cairo_create(lines_.get()), cairo_destroy);
+    straight_.DrawGapLines(lines.get());
+    for (std::size_t wheel = 0; wheel < state.wheels.size(); ++wheel) {
+      const ARGB color = straight_.DigitColor(wheel);
+      if (glyphs_.count(color) != 0) continue;
+      std::vector<Glyph>& images = glyphs_[color];
+      for (int d = 0; d < 10; ++d) images.push_back(MakeGlyph(straight_.digit(d), color));
+    }
   }
-  cairo_surface_flush(floor);
-  cairo_surface_flush(copy.get());
+
+  void Draw(cairo_t* cairo) {
+    cairo_set_source_surface(cairo, background_.get(), 0, 0);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+    const FaceLayout& layout = straight_.layout();
+    for (std::size_t i = 0; i < layout.windows.size(); ++i) {
+      const RectF& w = layout.windows[i];
+      const std::vector<Glyph>& images = glyphs_.at(straight_.DigitColor(i));
+      cairo_save(cairo);
+      cairo_rectangle(cairo, w.X, w.Y, std::trunc(w.Width + 1.0), std::trunc(w.Height + 1.0));
+      cairo_clip(cairo);
+      for (const StripGlyph& glyph :
+           VisibleStripGlyphs(state_.wheels[i]->position, w.Width, w.Height)) {
+        const Glyph& image = images[static_cast<std::size_t>(glyph.digit)];
+        const double x = std::round((w.X + glyph.x - image.centreX) * scale_) / scale_;
+        const double y = std::round((w.Y + glyph.y - image.centreY) * scale_) / scale_;
+        cairo_set_source_surface(cairo, image.surface.get(), x, y);
+        cairo_paint(cairo);
+      }
+      cairo_restore(cairo);
+    }
+    cairo_set_source_surface(cairo, lines_.get(), 0, 0);
+    cairo_paint(cairo);
+  }
+
+ private:
+  struct Glyph {
+    SurfacePtr surface;
+    double centreX, centreY;  // the glyph's logical centre in the image
+  };
+
+  Glyph MakeGlyph(PangoLayout* text, ARGB color) const {
+    PangoRectangle logical;
+    pango_layout_get_extents(text, nullptr, &logical);
+    const int width = static_cast<int>(std::ceil(logical.width / kPangoScale)) + 2;
+    const int height = static_cast<int>(std::ceil(logical.height / kPangoScale)) + 2;
+    Glyph glyph{ImageSurface(width, height, scale_), width * 0.5, height * 0.5};
+    CairoPtr cairo(cairo_create(glyph.surface.get()), cairo_destroy);
+    SetColor(cairo.get(), color);
+    cairo_move_to(cairo.get(), glyph.centreX - (logical.x + logical.width * 0.5) / kPangoScale,
+                  glyph.centreY - (logical.y + logical.height * 0.5) / kPangoScale);
+    pango_cairo_show_layout(cairo.get(), text);
+    return glyph;
+  }
+
+  const CounterState& state_;
+  StraightforwardPainter straight_;
+  int scale_;
+  SurfacePtr background_;
+  SurfacePtr lines_;
+  std::map<ARGB, std::vector<Glyph>> glyphs_;
+};
+
+// What the counter window does for every moving step: a context on the back buffer, the face,
+// the context deleted.
+void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int height) {
+  Graphics graphics;
+  graphics.SetStatus(GdipGetImageGraphicsContext(backBuffer.bitmap->handle, &graphics.handle));
+  graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeDefault));
+  DrawCounterFace(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), state,
+                  &graphics);
+}
+
+// The face's pixels, copied out of its back buffer.
+SurfacePtr FacePixels(const GaugeV3::GBitmap& face, int width, int height, int scale) {
+  SurfacePtr copy = ImageSurface(width, height, scale);
+  CairoPtr cairo(cairo_create(copy.get()), cairo_destroy);
+  DeviceContext deviceContext{cairo.get()};
+  Graphics graphics;
+  graphics.SetStatus(GdipCreateFromHDC(&deviceContext, &graphics.handle));
+  face.DrawAt(&graphics, 0, 0);
+  return copy;
+}
+
+// Pixels of two pictures of one size with a channel apart by more than the image tolerance.
+double DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
   long differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* a = cairo_image_surface_get_data(floor) + y * cairo_image_surface_get_stride(floor);
-    const auto* b =
-        cairo_image_surface_get_data(copy.get()) + y * cairo_image_surface_get_stride(copy.get());
-    for (int x = 0; x < width; ++x) differing += std::memcmp(a + 4 * x, b + 4 * x, 4) != 0;
+  for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
+    const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
+    const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
+    for (int x = 0; x < 4 * cairo_image_surface_get_width(a); x += 4) {
+      int worst = 0;
+      for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(rowA[x + c] - rowB[x + c]));
+      differing += worst > kImageTolerance ? 1 : 0;
+    }
   }
-  return differing;
+  return static_cast<double>(differing);
 }
 
-// The floor: everything that does not change between frames is made before timing starts.
-void BM_CairoFloor(benchmark::State& run) {
-  // Started before the floor makes its font map, when fontconfig reads its set-up: the floor and
-  // the face it is compared with then both draw with the pinned fonts.
+// Arguments: style, width, height, screen scale.
+void BM_Face(benchmark::State& run) {
+  using Clock = std::chrono::steady_clock;
+  // Started before the references make their font maps, when fontconfig reads its set-up: all
+  // three then draw with the pinned fonts.
   const tgc_test::GdiplusSession gdiplus;
-  const int width = static_cast<int>(run.range(0));
-  const int height = static_cast<int>(run.range(1));
+  const auto style = static_cast<std::int32_t>(run.range(0));
+  const int width = static_cast<int>(run.range(1));
+  const int height = static_cast<int>(run.range(2));
+  const int scale = static_cast<int>(run.range(3));
+  win::SetDesktopScale(scale);
   CounterState state;
-  BuildRollingState(state);
-  FloorFace floor(state, width, height);
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
-                     cairo_surface_destroy);
-  CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+  BuildRollingState(state, style);
+  GaugeV3::GBitmap backBuffer;
+  backBuffer.Create(width, height);
+  StraightforwardPainter straight(state, width, height);
+  RememberingPainter remembering(state, width, height, scale);
+  SurfacePtr straightPicture = ImageSurface(width, height, scale);
+  SurfacePtr rememberedPicture = ImageSurface(width, height, scale);
+  CairoPtr straightCairo(cairo_create(straightPicture.get()), cairo_destroy);
+  CairoPtr rememberedCairo(cairo_create(rememberedPicture.get()), cairo_destroy);
+
+  std::chrono::duration<double> faceTime{}, straightTime{}, rememberingTime{};
   for (auto _ : run) {
-    floor.Draw(cairo.get());
-    cairo_surface_flush(surface.get());
+    const auto start = Clock::now();
+    DrawFace(backBuffer, state, width, height);
+    const auto faceDone = Clock::now();
+    straight.Draw(straightCairo.get());
+    cairo_surface_flush(straightPicture.get());
+    const auto straightDone = Clock::now();
+    remembering.Draw(rememberedCairo.get());
+    cairo_surface_flush(rememberedPicture.get());
+    const auto rememberingDone = Clock::now();
+    faceTime += faceDone - start;
+    straightTime += straightDone - faceDone;
+    rememberingTime += rememberingDone - straightDone;
+    run.SetIterationTime(std::chrono::duration<double>(faceDone - start).count());
   }
-  run.counters["differing_pixels"] =
-      static_cast<double>(DifferingPixels(surface.get(), state, width, height));
+  const double iterations = static_cast<double>(run.iterations());
+  run.counters["straight_us"] = straightTime.count() * 1e6 / iterations;
+  run.counters["remembering_us"] = rememberingTime.count() * 1e6 / iterations;
+  run.counters["face_per_straight"] = faceTime / straightTime;
+  run.counters["face_per_remembering"] = faceTime / rememberingTime;
+  const SurfacePtr face = FacePixels(backBuffer, width, height, scale);
+  run.counters["straight_differing"] = DifferingPixels(straightPicture.get(), face.get());
+  run.counters["remembering_differing"] = DifferingPixels(rememberedPicture.get(), face.get());
+  win::SetDesktopScale(1);
 }
 
-void Sizes(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Args({324, 52})->Args({648, 104})->Args({1920, 480})->Unit(benchmark::kMicrosecond);
+void Faces(benchmark::internal::Benchmark* benchmark) {
+  for (int style = 0; style <= 2; ++style) {
+    for (auto [width, height] : {std::pair{324, 52}, {648, 104}, {1920, 480}}) {
+      benchmark->Args({style, width, height, 1});
+    }
+    benchmark->Args({style, 324, 52, 2});
+  }
+  benchmark->ArgNames({"style", "width", "height", "scale"});
+  benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_DrawCounterFace)->Apply(Sizes);
-BENCHMARK(BM_CairoFloor)->Apply(Sizes);
-BENCHMARK(BM_DrawCounterFaceAtScale2)->Args({324, 52})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Face)->Apply(Faces);
 
 }  // namespace
