@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/gdiplus/fill_cache.h"
 #include "platform/gdiplus/gp_objects.h"
 
 namespace Gdiplus {
@@ -10,6 +11,7 @@ namespace {
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(cairo_t* cairo, const GpBrush& brush) {
+  if (detail::FillFromCache(cairo, brush)) return Ok;
   PatternPtr pattern = brush.MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());
