@@ -1,17 +1,83 @@
 // Solid brushes, pens, and filling and stroking with them.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <variant>
 
-#include "platform/gdiplus/fill_cache.h"
 #include "platform/gdiplus/gp_objects.h"
+#include "platform/gdiplus/picture_cache.h"
 
 namespace Gdiplus {
 namespace {
 
+using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
+
+// Lays the fill of the current cairo path with the brush on from a remembered picture
+// (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
+// the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
+// gradients are made for the device they fill and are always drawn.
+bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
+  double scale = 1.0;
+  if (std::holds_alternative<PathGradient>(brush.kind) || !detail::WholePixelTarget(cairo, scale)) {
+    return false;
+  }
+  const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
+  if (path->status != CAIRO_STATUS_SUCCESS) return false;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  const cairo_fill_rule_t rule = cairo_get_fill_rule(cairo);
+  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
+  detail::PictureKey key;
+  key.Add('f');
+  key.AddBytes(path->data, sizeof(cairo_path_data_t) * static_cast<std::size_t>(path->num_data));
+  key.Add(matrix);
+  key.Add(rule);
+  key.Add(antialias);
+  key.Add(scale);
+  if (const auto* solid = std::get_if<SolidFill>(&brush.kind)) {
+    key.Add(solid->color);
+  } else {
+    const auto& line = std::get<LineGradient>(brush.kind);
+    key.Add(line.toUnitSquare);
+    key.Add(line.start);
+    key.Add(line.end);
+    key.Add(line.extend);
+    key.Add(line.color1);
+    key.Add(line.color2);
+    for (const auto& stop : line.blend) key.Add(stop);
+  }
+
+  // The device pixels the fill can touch, within the target.
+  cairo_identity_matrix(cairo);
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  cairo_fill_extents(cairo, &x1, &y1, &x2, &y2);
+  cairo_set_matrix(cairo, &matrix);
+  if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
+  cairo_surface_t* target = cairo_get_target(cairo);
+  const double left = std::max(std::floor(x1 * scale), 0.0);
+  const double top = std::max(std::floor(y1 * scale), 0.0);
+  const double right = std::min(std::ceil(x2 * scale), 1.0 * cairo_image_surface_get_width(target));
+  const double bottom =
+      std::min(std::ceil(y2 * scale), 1.0 * cairo_image_surface_get_height(target));
+  const detail::DeviceBox box{static_cast<int>(left), static_cast<int>(top),
+                              static_cast<int>(std::max(right - left, 0.0)),
+                              static_cast<int>(std::max(bottom - top, 0.0))};
+  return detail::LayRememberedPicture(cairo, key, box, scale, [&](cairo_t* picture) {
+    cairo_set_matrix(picture, &matrix);
+    cairo_set_fill_rule(picture, rule);
+    cairo_set_antialias(picture, antialias);
+    cairo_append_path(picture, path.get());
+    const PatternPtr pattern = brush.MakePattern(picture);
+    cairo_set_source(picture, pattern.get());
+    cairo_fill(picture);
+    return true;
+  });
+}
+
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(cairo_t* cairo, const GpBrush& brush) {
-  if (detail::FillFromCache(cairo, brush)) return Ok;
+  if (FillFromPicture(cairo, brush)) return Ok;
   PatternPtr pattern = brush.MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "platform/gdiplus/fill_cache.h"
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/gdiplus/gp_objects.h"
+#include "platform/gdiplus/picture_cache.h"
 
 namespace Gdiplus {
 namespace {
@@ -76,7 +76,7 @@ void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
   if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) {
     detail::ReleaseTextCaches();
-    detail::ReleaseFillCache();
+    detail::ReleasePictures();
     ReportLiveObjects();
   }
 }

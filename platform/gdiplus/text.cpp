@@ -3,14 +3,18 @@
 // rewrite their declarations.
 #include "platform/gdiplus/gp_objects.h"
 
+#include "platform/gdiplus/picture_cache.h"
 #include "platform/gdiplus/text_cache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace Gdiplus {
 namespace {
@@ -89,6 +93,91 @@ PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& f
   placed.box = {static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
                 static_cast<REAL>(height)};
   return placed;
+}
+
+// Lays a string drawn with a solid brush on from a remembered picture (picture_cache.h); false,
+// with nothing drawn, where no picture can stand in for it. A string is the same when its
+// text, font, layout width, rendering hint, colour, the linear part of the matrix, target scale
+// and the fraction of a device pixel at which its origin falls are; a picture made at one
+// place serves at any whole number of device pixels from it.
+bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont& font,
+                     const RectF& layoutRect, const PlacedText& placed, double originX,
+                     double originY, const GpBrush& brush) {
+  cairo_t* cairo = graphics.cairo;
+  double scale = 1.0;
+  const auto* solid = std::get_if<SolidFill>(&brush.kind);
+  if (solid == nullptr || !detail::WholePixelTarget(cairo, scale)) return false;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  double deviceX = originX, deviceY = originY;
+  cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
+  deviceX *= scale;
+  deviceY *= scale;
+  if (!std::isfinite(deviceX) || !std::isfinite(deviceY) || std::fabs(deviceX) > 1e9 ||
+      std::fabs(deviceY) > 1e9) {
+    return false;
+  }
+  const double wholeX = std::floor(deviceX), wholeY = std::floor(deviceY);
+
+  // The ink's box in device pixels from the whole pixel of the origin, with a pixel to spare
+  // for antialiasing on every side.
+  PangoRectangle ink;
+  pango_layout_get_extents(placed.layout.get(), &ink, nullptr);
+  double left = std::numeric_limits<double>::infinity(), top = left;
+  double right = -left, bottom = -left;
+  for (const auto& [cornerX, cornerY] : {std::pair{ink.x, ink.y},
+                                         {ink.x + ink.width, ink.y},
+                                         {ink.x, ink.y + ink.height},
+                                         {ink.x + ink.width, ink.y + ink.height}}) {
+    double dx = static_cast<double>(cornerX) / PANGO_SCALE;
+    double dy = static_cast<double>(cornerY) / PANGO_SCALE;
+    cairo_matrix_transform_distance(&matrix, &dx, &dy);
+    left = std::min(left, dx * scale);
+    right = std::max(right, dx * scale);
+    top = std::min(top, dy * scale);
+    bottom = std::max(bottom, dy * scale);
+  }
+  const double fractionX = deviceX - wholeX, fractionY = deviceY - wholeY;
+  const int boxLeft = static_cast<int>(std::floor(fractionX + left)) - 1;
+  const int boxTop = static_cast<int>(std::floor(fractionY + top)) - 1;
+  const int boxRight = static_cast<int>(std::ceil(fractionX + right)) + 1;
+  const int boxBottom = static_cast<int>(std::ceil(fractionY + bottom)) + 1;
+
+  detail::PictureKey key;
+  key.Add('t');
+  key.AddBytes(text.data(), text.size());
+  key.Add(text.size());
+  // What a font made from a logical font sets of its description.
+  const PangoFontDescription* description = font.description.get();
+  const char* family = pango_font_description_get_family(description);
+  if (family != nullptr) key.AddBytes(family, std::strlen(family) + 1);
+  key.Add(pango_font_description_get_size(description));
+  key.Add(pango_font_description_get_size_is_absolute(description));
+  key.Add(pango_font_description_get_weight(description));
+  key.Add(pango_font_description_get_style(description));
+  key.Add(layoutRect.Width);
+  key.Add(graphics.textRenderingHint);
+  key.Add(solid->color);
+  key.Add(matrix.xx);
+  key.Add(matrix.yx);
+  key.Add(matrix.xy);
+  key.Add(matrix.yy);
+  key.Add(fractionX);
+  key.Add(fractionY);
+  key.Add(scale);
+  key.Add(cairo_get_antialias(cairo));
+
+  const detail::DeviceBox box{static_cast<int>(wholeX) + boxLeft, static_cast<int>(wholeY) + boxTop,
+                              boxRight - boxLeft, boxBottom - boxTop};
+  return detail::LayRememberedPicture(cairo, key, box, scale, [&](cairo_t* picture) {
+    cairo_set_matrix(picture, &matrix);
+    cairo_set_antialias(picture, cairo_get_antialias(cairo));
+    cairo_move_to(picture, originX, originY);
+    const PatternPtr pattern = brush.MakePattern(picture);
+    cairo_set_source(picture, pattern.get());
+    pango_cairo_show_layout(picture, placed.layout.get());
+    return true;
+  });
 }
 
 // The shared checks of GdipDrawString and GdipMeasureString; on Ok, `text` holds the string
@@ -207,8 +296,12 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   const PlacedText placed = LayOut(*graphics, text, *font, *layoutRect,
                                    stringFormat != nullptr ? *stringFormat : GenericTypographic());
   cairo_t* cairo = graphics->cairo;
-  cairo_move_to(cairo, placed.box.X - static_cast<double>(placed.logical.x) / PANGO_SCALE,
-                placed.box.Y - static_cast<double>(placed.logical.y) / PANGO_SCALE);
+  const double originX = placed.box.X - static_cast<double>(placed.logical.x) / PANGO_SCALE;
+  const double originY = placed.box.Y - static_cast<double>(placed.logical.y) / PANGO_SCALE;
+  if (DrawFromPicture(*graphics, text, *font, *layoutRect, placed, originX, originY, *brush)) {
+    return Ok;
+  }
+  cairo_move_to(cairo, originX, originY);
   PatternPtr pattern = brush->MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());

@@ -1,0 +1,138 @@
+#include "platform/gdiplus/picture_cache.h"
+
+#include <cmath>
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "platform/gdiplus/gp_objects.h"
+
+namespace Gdiplus::detail {
+namespace {
+
+constexpr std::size_t kMaxPictures = 64;
+constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+// A larger drawing is drawn directly: a few of them would crowd out everything else, and a
+// face whose pictures no longer fit together would draw them all anew on every step.
+constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
+
+using ClipPtr = std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)>;
+
+struct Picture {
+  PictureKey key;
+  SurfacePtr image;  // at the target's device scale, no device offset
+  std::size_t bytes;
+  bool opaque;  // in every pixel: laid over anything, it is a copy
+};
+
+struct Pictures {
+  std::list<Picture> list;  // the most recently used first
+  std::size_t bytes = 0;
+};
+
+Pictures& ThePictures() {
+  // Never destroyed: the last shutdown may come from a static destructor after this one.
+  static Pictures* pictures = new Pictures;
+  return *pictures;
+}
+
+bool Whole(double value) { return std::isfinite(value) && std::floor(value) == value; }
+
+bool Opaque(cairo_surface_t* image) {
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+      if (row[x] >> 24 != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cairo_t*)>& draw) {
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height),
+                   cairo_surface_destroy);
+  cairo_surface_set_device_scale(image.get(), scale, scale);
+  cairo_surface_set_device_offset(image.get(), -box.x, -box.y);
+  const CairoPtr cairo(cairo_create(image.get()), cairo_destroy);
+  const bool drawn = draw(cairo.get()) && cairo_status(cairo.get()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_flush(image.get());
+  if (!drawn) return SurfacePtr(nullptr, cairo_surface_destroy);
+  // From now on the picture is laid anywhere.
+  cairo_surface_set_device_offset(image.get(), 0.0, 0.0);
+  return image;
+}
+
+}  // namespace
+
+bool WholePixelTarget(cairo_t* cairo, double& scale) {
+  cairo_surface_t* surface = cairo_get_target(cairo);
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  double offsetX = 0.0, offsetY = 0.0;
+  cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+  if (offsetX != 0.0 || offsetY != 0.0) return false;
+  scale = DeviceScaleOf(surface);
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  cairo_identity_matrix(cairo);
+  const ClipPtr clip(cairo_copy_clip_rectangle_list(cairo), cairo_rectangle_list_destroy);
+  cairo_set_matrix(cairo, &matrix);
+  if (clip->status != CAIRO_STATUS_SUCCESS) return false;
+  for (int i = 0; i < clip->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = clip->rectangles[i];
+    if (!Whole(r.x * scale) || !Whole(r.y * scale) || !Whole(r.width * scale) ||
+        !Whole(r.height * scale)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LayRememberedPicture(cairo_t* cairo, const PictureKey& key, const DeviceBox& box, double scale,
+                          const std::function<bool(cairo_t*)>& draw) {
+  if (box.width <= 0 || box.height <= 0) return true;  // it covers no pixel
+  const std::size_t bytes =
+      std::size_t{4} * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+  if (bytes > kMaxPictureBytes) return false;
+
+  Pictures& pictures = ThePictures();
+  auto found = pictures.list.begin();
+  while (found != pictures.list.end() && !(found->key == key)) ++found;
+  if (found != pictures.list.end()) {
+    pictures.list.splice(pictures.list.begin(), pictures.list, found);
+  } else {
+    SurfacePtr image = Draw(box, scale, draw);
+    if (image == nullptr) return false;
+    const bool opaque = Opaque(image.get());
+    pictures.list.push_front({key, std::move(image), bytes, opaque});
+    pictures.bytes += bytes;
+    while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
+      pictures.bytes -= pictures.list.back().bytes;
+      pictures.list.pop_back();
+    }
+  }
+
+  const Picture& picture = pictures.list.front();
+  cairo_save(cairo);
+  cairo_identity_matrix(cairo);
+  cairo_new_path(cairo);
+  // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
+  if (picture.opaque && cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER) {
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+  }
+  cairo_set_source_surface(cairo, picture.image.get(), box.x / scale, box.y / scale);
+  cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cairo, box.x / scale, box.y / scale, box.width / scale, box.height / scale);
+  cairo_fill(cairo);
+  cairo_restore(cairo);
+  return true;
+}
+
+void ReleasePictures() {
+  Pictures& pictures = ThePictures();
+  pictures.list.clear();
+  pictures.bytes = 0;
+}
+
+}  // namespace Gdiplus::detail

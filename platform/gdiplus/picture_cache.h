@@ -1,0 +1,63 @@
+// Drawings remembered as pictures. A counter paints the same frame shapes with the same
+// gradients, and the same digits in the same font, on every step; rasterising them is most of
+// what it costs. So a fill or a string is drawn once onto transparent pixels, the picture kept,
+// and laid onto the target whenever the same drawing comes again.
+//
+// The caller says what makes a drawing the same (a PictureKey: everything that changes its
+// pixels, bit for bit) and which device pixels it covers. Laying a picture on with the target's
+// operator and clip gives the pixels that drawing directly gives: a source through a coverage
+// mask and then over the target is how pixman composes a fill or a glyph too, and pictures are
+// placed on whole device pixels, one to one. Callers only use pictures for image targets whose
+// clip is whole device pixels (WholePixelTarget), so that no clip edge is drawn with partial
+// coverage.
+//
+// Bounded: at most 64 pictures and 16 MB of pixels, the least recently used going first, and
+// no picture over 2 MB (a face of some 720 x 720 pixels); released at the last shutdown. Pictures are not graphics objects of
+// the program and are not counted among them. Internal to platform/gdiplus.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+namespace Gdiplus::detail {
+
+// What makes a drawing the same, as bytes compared whole.
+class PictureKey {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    bytes_.insert(bytes_.end(), bytes, bytes + sizeof value);
+  }
+  void AddBytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+  }
+  bool operator==(const PictureKey&) const = default;
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+// A box of device pixels.
+struct DeviceBox {
+  int x, y, width, height;
+};
+
+// Whether pictures may stand in for drawing on `cairo`: an image target at no device offset
+// whose clip is whole device pixels. Gives the target's device scale in `scale`.
+bool WholePixelTarget(cairo_t* cairo, double& scale);
+
+// Lays the picture remembered for `key` onto `cairo` with its first pixel on device pixel
+// (box.x, box.y), first making it, when there is none, by calling `draw` with a context on a
+// transparent image of the box's size at the target's `scale`, placed so that the context's
+// device pixels are the target's. False, with nothing drawn, when the picture is too large to
+// remember or `draw` fails (returns false, or leaves its context in an error).
+bool LayRememberedPicture(cairo_t* cairo, const PictureKey& key, const DeviceBox& box, double scale,
+                          const std::function<bool(cairo_t*)>& draw);
+
+void ReleasePictures();
+
+}  // namespace Gdiplus::detail

@@ -1,0 +1,136 @@
+// Fills and strings laid on from remembered pictures give exactly the pixels that drawing them
+// directly gives. A clip that ends half way through the last column of pixels keeps the
+// graphics functions from using pictures, so a canvas with one is drawn directly; the drawings
+// stay clear of that column, and it is not compared.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cwchar>
+#include <functional>
+#include <string>
+
+#include "platform/gdiplus/gdiplus.h"
+#include "tests/support/canvas.h"
+#include "tests/support/gdiplus_session.h"
+
+namespace {
+
+using namespace Gdiplus;
+using tgc_test::Canvas;
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 24;
+
+// Draws one thing onto a canvas through its graphics.
+using Drawing = std::function<void(Canvas&)>;
+
+void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB color2) {
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  GdipAddPathArc(path, 3.25f, 2.5f, 10, 10, 180, 90);
+  GdipAddPathArc(path, 25.25f, 2.5f, 10, 10, 270, 90);
+  GdipAddPathArc(path, 25.25f, 11.5f, 10, 10, 0, 90);
+  GdipAddPathArc(path, 3.25f, 11.5f, 10, 10, 90, 90);
+  GdipClosePathFigure(path);
+  const RectF rect(3, 2, 33, 20);
+  GpLineGradient* brush = nullptr;
+  ASSERT_EQ(GdipCreateLineBrushFromRect(&rect, color1, color2, LinearGradientModeVertical,
+                                        WrapModeTile, &brush),
+            Ok);
+  const REAL factors[] = {0.0f, 1.0f, 0.0f};
+  const REAL positions[] = {0.0f, 0.5f, 1.0f};
+  GdipSetLineBlend(brush, factors, positions, 3);
+  GdipSetSmoothingMode(canvas.graphics(), smoothing);
+  EXPECT_EQ(GdipFillPath(canvas.graphics(), brush, path), Ok);
+  GdipDeleteBrush(brush);
+  GdipDeletePath(path);
+}
+
+void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y) {
+  LOGFONTW logfont{};
+  logfont.lfHeight = 17;
+  logfont.lfWeight = 400;
+  std::wcsncpy(logfont.lfFaceName, L"Verdana", 31);
+  GpFont* font = nullptr;
+  ASSERT_EQ(GdipCreateFontFromLogfontW(canvas.hdc(), &logfont, &font), Ok);
+  GpSolidFill* brush = nullptr;
+  GdipCreateSolidFill(0xFF4783B5, &brush);
+  GpStringFormat* generic = nullptr;
+  GdipStringFormatGetGenericTypographic(&generic);
+  const RectF at(x, y, 0, 0);
+  EXPECT_EQ(GdipDrawString(canvas.graphics(), text, -1, font, &at, generic, brush), Ok);
+  GdipDeleteBrush(brush);
+  GdipDeleteFont(font);
+}
+
+// A background for what is drawn over it, so that partly covered pixels show how they mix.
+void Background(Canvas& canvas) {
+  GpSolidFill* brush = nullptr;
+  GdipCreateSolidFill(0xFF80C040, &brush);
+  GdipSetSmoothingMode(canvas.graphics(), SmoothingModeNone);
+  GdipFillRectangle(canvas.graphics(), brush, 0, 0, kWidth, kHeight);
+  GdipDeleteBrush(brush);
+}
+
+// Pixels that differ, short of the last column of device pixels of one logical pixel.
+int DifferingPixels(const Canvas& a, const Canvas& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width() - a.scale(); ++x) {
+      differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+    }
+  }
+  return differing;
+}
+
+TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
+  const tgc_test::GdiplusSession session;
+  struct Case {
+    const char* name;
+    Drawing draw;
+  };
+  const Case cases[] = {
+      {"antialiased band",
+       [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE); }},
+      {"aliased band",
+       [](Canvas& c) { FillRoundedBand(c, SmoothingModeNone, 0xFF3C3C3C, 0xFF828282); }},
+      {"translucent band",
+       [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF); }},
+      {"digits", [](Canvas& c) { DrawDigits(c, L"012", 2.5f, 3.25f); }},
+      {"digits a whole pixel on", [](Canvas& c) { DrawDigits(c, L"012", 3.5f, 4.25f); }},
+      {"digits elsewhere within a pixel", [](Canvas& c) { DrawDigits(c, L"012", 2.75f, 3.5f); }},
+  };
+  for (int scale : {1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      Canvas direct(kWidth, kHeight, scale);
+      cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+      cairo_clip(direct.hdc()->cairo);
+      Background(direct);
+      c.draw(direct);
+      // Twice: the first makes the picture, the second only lays it on.
+      for (int round = 0; round < 2; ++round) {
+        Canvas remembered(kWidth, kHeight, scale);
+        Background(remembered);
+        c.draw(remembered);
+        EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+      }
+    }
+  }
+}
+
+TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
+  const tgc_test::GdiplusSession session;
+  Canvas first(kWidth, kHeight);
+  FillRoundedBand(first, SmoothingModeHighQuality, 0xFFFF0000, 0xFF00FF00);
+  Canvas swapped(kWidth, kHeight);
+  FillRoundedBand(swapped, SmoothingModeHighQuality, 0xFF00FF00, 0xFFFF0000);
+  // The middle of the band is nearly color2.
+  EXPECT_GT(tgc_test::Green(first.Pixel(20, 12)), 240);
+  EXPECT_LT(tgc_test::Red(first.Pixel(20, 12)), 16);
+  EXPECT_GT(tgc_test::Red(swapped.Pixel(20, 12)), 240);
+  EXPECT_LT(tgc_test::Green(swapped.Pixel(20, 12)), 16);
+}
+
+}  // namespace
