@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <variant>
 
 #include "platform/gdiplus/gp_objects.h"
@@ -18,10 +19,10 @@ using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 // the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
 // gradients are made for the device they fill and are always drawn.
 bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
-  double scale = 1.0;
-  if (std::holds_alternative<PathGradient>(brush.kind) || !detail::WholePixelTarget(cairo, scale)) {
-    return false;
-  }
+  if (std::holds_alternative<PathGradient>(brush.kind)) return false;
+  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
+  if (!target) return false;
+  const double scale = target->scale;
   const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
   if (path->status != CAIRO_STATUS_SUCCESS) return false;
   cairo_matrix_t matrix;
@@ -54,16 +55,17 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   cairo_fill_extents(cairo, &x1, &y1, &x2, &y2);
   cairo_set_matrix(cairo, &matrix);
   if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
-  cairo_surface_t* target = cairo_get_target(cairo);
+  cairo_surface_t* surface = cairo_get_target(cairo);
   const double left = std::max(std::floor(x1 * scale), 0.0);
   const double top = std::max(std::floor(y1 * scale), 0.0);
-  const double right = std::min(std::ceil(x2 * scale), 1.0 * cairo_image_surface_get_width(target));
+  const double right =
+      std::min(std::ceil(x2 * scale), 1.0 * cairo_image_surface_get_width(surface));
   const double bottom =
-      std::min(std::ceil(y2 * scale), 1.0 * cairo_image_surface_get_height(target));
+      std::min(std::ceil(y2 * scale), 1.0 * cairo_image_surface_get_height(surface));
   const detail::DeviceBox box{static_cast<int>(left), static_cast<int>(top),
                               static_cast<int>(std::max(right - left, 0.0)),
                               static_cast<int>(std::max(bottom - top, 0.0))};
-  return detail::LayRememberedPicture(cairo, key, box, scale, [&](cairo_t* picture) {
+  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_fill_rule(picture, rule);
     cairo_set_antialias(picture, antialias);
@@ -78,6 +80,7 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(cairo_t* cairo, const GpBrush& brush) {
   if (FillFromPicture(cairo, brush)) return Ok;
+  detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = brush.MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
   cairo_set_source(cairo, pattern.get());
@@ -167,6 +170,7 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
   cairo_identity_matrix(cairo);
   cairo_set_line_width(cairo, std::max(width, 1.0));
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+  detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = SolidPattern(pen->color);
   cairo_set_source(cairo, pattern.get());
   cairo_stroke(cairo);

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform/gdiplus/gp_objects.h"
+#include "platform/gdiplus/picture_cache.h"
 #include "platform/win/desktop.h"
 
 namespace Gdiplus {
@@ -119,6 +120,8 @@ Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   if (hdc == nullptr) return InvalidParameter;
   graphics->deviceContext.cairo = graphics->cairo;
   graphics->deviceContextLent = true;
+  // Whoever holds the device context may draw anything on the target.
+  if (graphics->cairo != nullptr) detail::ForgetContent(cairo_get_target(graphics->cairo));
   *hdc = &graphics->deviceContext;
   return Ok;
 }

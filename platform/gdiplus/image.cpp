@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "platform/gdiplus/gp_objects.h"
+#include "platform/gdiplus/picture_cache.h"
 
 namespace Gdiplus {
 namespace {
@@ -73,6 +77,89 @@ bool OnlyMoves(cairo_t* cairo, REAL dstwidth, REAL dstheight, REAL srcwidth, REA
          dstwidth > 0.0f && dstheight > 0.0f && dstwidth == srcwidth && dstheight == srcheight;
 }
 
+// Fills the rectangle from (left, top) to (right, bottom) of the destination with the source
+// rectangle of the image mapped onto the destination rectangle.
+void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destination,
+                   const RectF& source, cairo_filter_t filter, double left, double top,
+                   double right, double bottom) {
+  PatternPtr pattern(cairo_pattern_create_for_surface(image.surface.get()), cairo_pattern_destroy);
+  // The pattern matrix maps the destination rectangle onto the source rectangle.
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, source.X, source.Y);
+  cairo_matrix_scale(&matrix, static_cast<double>(source.Width) / destination.Width,
+                     static_cast<double>(source.Height) / destination.Height);
+  cairo_matrix_translate(&matrix, -static_cast<double>(destination.X),
+                         -static_cast<double>(destination.Y));
+  cairo_pattern_set_matrix(pattern.get(), &matrix);
+  cairo_pattern_set_filter(pattern.get(), filter);
+  // Edge pixels are repeated outward so that sampling near the border does not fade into
+  // transparency; the destination rectangle clips what lies beyond.
+  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+  cairo_set_source(cairo, pattern.get());
+  cairo_rectangle(cairo, left, top, right - left, bottom - top);
+  cairo_fill(cairo);
+}
+
+// Lays a copy of an image whose content is known (picture_cache.h) on from a remembered
+// picture; false, with nothing drawn, where no picture can stand in for it. A copy is the same
+// when the image's content and size, the rectangles, the filter, the matrix, antialiasing and
+// the target scale are.
+bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destination,
+                     const RectF& source, cairo_filter_t filter) {
+  const detail::PictureKey* content = detail::ContentOf(image.surface.get());
+  if (content == nullptr) return false;
+  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
+  if (!target) return false;
+  const double scale = target->scale;
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo, &matrix);
+  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
+  detail::PictureKey key;
+  key.Add('c');
+  key.AddPicture(*content);
+  key.Add(cairo_image_surface_get_width(image.surface.get()));
+  key.Add(cairo_image_surface_get_height(image.surface.get()));
+  key.Add(DeviceScaleOf(image.surface.get()));
+  key.Add(destination);
+  key.Add(source);
+  key.Add(filter);
+  key.Add(matrix);
+  key.Add(antialias);
+  key.Add(scale);
+
+  // The device pixels the destination rectangle covers, within the target.
+  double left = std::numeric_limits<double>::infinity(), top = left;
+  double right = -left, bottom = -left;
+  for (const auto& [x, y] :
+       {std::pair{destination.X, destination.Y},
+        {destination.X + destination.Width, destination.Y},
+        {destination.X, destination.Y + destination.Height},
+        {destination.X + destination.Width, destination.Y + destination.Height}}) {
+    double deviceX = x, deviceY = y;
+    cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
+    left = std::min(left, deviceX * scale);
+    right = std::max(right, deviceX * scale);
+    top = std::min(top, deviceY * scale);
+    bottom = std::max(bottom, deviceY * scale);
+  }
+  cairo_surface_t* surface = cairo_get_target(cairo);
+  left = std::max(std::floor(left), 0.0);
+  top = std::max(std::floor(top), 0.0);
+  right = std::min(std::ceil(right), 1.0 * cairo_image_surface_get_width(surface));
+  bottom = std::min(std::ceil(bottom), 1.0 * cairo_image_surface_get_height(surface));
+  if (!std::isfinite(left + top + right + bottom)) return false;
+  const detail::DeviceBox box{static_cast<int>(left), static_cast<int>(top),
+                              static_cast<int>(std::max(right - left, 0.0)),
+                              static_cast<int>(std::max(bottom - top, 0.0))};
+  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
+    cairo_set_matrix(picture, &matrix);
+    cairo_set_antialias(picture, antialias);
+    FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,
+                  destination.X + destination.Width, destination.Y + destination.Height);
+    return true;
+  });
+}
+
 }  // namespace
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
@@ -97,6 +184,7 @@ Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, G
   // cairo clears a new image surface: the bitmap starts fully transparent.
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
   cairo_surface_set_device_scale(surface.get(), scale, scale);
+  detail::StartContent(surface.get());
   GpBitmap* made = new (std::nothrow) GpBitmap;
   if (made == nullptr) return OutOfMemory;
   made->surface = std::move(surface);
@@ -147,6 +235,10 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   DrawScope scope(*graphics);
   cairo_t* cairo = graphics->cairo;
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
+  const RectF destination(dstx, dsty, dstwidth, dstheight);
+  const RectF source(srcx, srcy, srcwidth, srcheight);
+  if (CopyFromPicture(cairo, *image, destination, source, filter)) return Ok;
+  detail::ForgetContent(cairo_get_target(cairo));
   double left = dstx, top = dsty;
   double right = left + dstwidth, bottom = top + dstheight;
   // Copying an image over the target leaves the target as it was wherever the image is
@@ -170,21 +262,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
     bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
     if (right <= left || bottom <= top) return Ok;
   }
-  PatternPtr pattern(cairo_pattern_create_for_surface(image->surface.get()), cairo_pattern_destroy);
-  // The pattern matrix maps the destination rectangle onto the source rectangle.
-  cairo_matrix_t matrix;
-  cairo_matrix_init_translate(&matrix, srcx, srcy);
-  cairo_matrix_scale(&matrix, static_cast<double>(srcwidth) / dstwidth,
-                     static_cast<double>(srcheight) / dstheight);
-  cairo_matrix_translate(&matrix, -static_cast<double>(dstx), -static_cast<double>(dsty));
-  cairo_pattern_set_matrix(pattern.get(), &matrix);
-  cairo_pattern_set_filter(pattern.get(), filter);
-  // Edge pixels are repeated outward so that sampling near the border does not fade into
-  // transparency; the destination rectangle clips what lies beyond.
-  cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-  cairo_set_source(cairo, pattern.get());
-  cairo_rectangle(cairo, left, top, right - left, bottom - top);
-  cairo_fill(cairo);
+  FillWithImage(cairo, *image, destination, source, filter, left, top, right, bottom);
   return Ok;
 }
 

@@ -36,6 +36,13 @@ Pictures& ThePictures() {
   return *pictures;
 }
 
+// The user data under which an image surface keeps its content.
+const cairo_user_data_key_t kContentKey{};
+
+PictureKey* Content(cairo_surface_t* surface) {
+  return static_cast<PictureKey*>(cairo_surface_get_user_data(surface, &kContentKey));
+}
+
 bool Whole(double value) { return std::isfinite(value) && std::floor(value) == value; }
 
 bool Opaque(cairo_surface_t* image) {
@@ -66,31 +73,36 @@ SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cai
 
 }  // namespace
 
-bool WholePixelTarget(cairo_t* cairo, double& scale) {
+std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   cairo_surface_t* surface = cairo_get_target(cairo);
-  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
   double offsetX = 0.0, offsetY = 0.0;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
-  if (offsetX != 0.0 || offsetY != 0.0) return false;
-  scale = DeviceScaleOf(surface);
+  if (offsetX != 0.0 || offsetY != 0.0) return std::nullopt;
+  const double scale = DeviceScaleOf(surface);
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
   cairo_identity_matrix(cairo);
   const ClipPtr clip(cairo_copy_clip_rectangle_list(cairo), cairo_rectangle_list_destroy);
   cairo_set_matrix(cairo, &matrix);
-  if (clip->status != CAIRO_STATUS_SUCCESS) return false;
+  if (clip->status != CAIRO_STATUS_SUCCESS) return std::nullopt;
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
     if (!Whole(r.x * scale) || !Whole(r.y * scale) || !Whole(r.width * scale) ||
         !Whole(r.height * scale)) {
-      return false;
+      return std::nullopt;
     }
   }
-  return true;
+  const cairo_rectangle_t* first = clip->num_rectangles == 1 ? clip->rectangles : nullptr;
+  const bool unclipped = first != nullptr && first->x == 0.0 && first->y == 0.0 &&
+                         first->width * scale == cairo_image_surface_get_width(surface) &&
+                         first->height * scale == cairo_image_surface_get_height(surface);
+  return PictureTarget{scale, unclipped};
 }
 
-bool LayRememberedPicture(cairo_t* cairo, const PictureKey& key, const DeviceBox& box, double scale,
-                          const std::function<bool(cairo_t*)>& draw) {
+bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
+                          const DeviceBox& box, const std::function<bool(cairo_t*)>& draw) {
+  const double scale = target.scale;
   if (box.width <= 0 || box.height <= 0) return true;  // it covers no pixel
   const std::size_t bytes =
       std::size_t{4} * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
@@ -126,8 +138,31 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureKey& key, const DeviceBox
   cairo_rectangle(cairo, box.x / scale, box.y / scale, box.width / scale, box.height / scale);
   cairo_fill(cairo);
   cairo_restore(cairo);
+
+  cairo_surface_t* surface = cairo_get_target(cairo);
+  if (PictureKey* content = Content(surface)) {
+    if (target.unclipped) {
+      content->AddBytes(&box, sizeof box);
+      content->Add(cairo_get_operator(cairo));
+      content->AddPicture(key);
+    } else {
+      ForgetContent(surface);
+    }
+  }
   return true;
 }
+
+void StartContent(cairo_surface_t* image) {
+  cairo_surface_set_user_data(image, &kContentKey, new PictureKey,
+                              [](void* content) { delete static_cast<PictureKey*>(content); });
+}
+
+void ForgetContent(cairo_surface_t* surface) {
+  if (Content(surface) != nullptr)
+    cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+}
+
+const PictureKey* ContentOf(cairo_surface_t* surface) { return Content(surface); }
 
 void ReleasePictures() {
   Pictures& pictures = ThePictures();

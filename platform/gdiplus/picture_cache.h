@@ -8,17 +8,19 @@
 // operator and clip gives the pixels that drawing directly gives: a source through a coverage
 // mask and then over the target is how pixman composes a fill or a glyph too, and pictures are
 // placed on whole device pixels, one to one. Callers only use pictures for image targets whose
-// clip is whole device pixels (WholePixelTarget), so that no clip edge is drawn with partial
+// clip is whole device pixels (PictureTargetOf), so that no clip edge is drawn with partial
 // coverage.
 //
 // Bounded: at most 64 pictures and 16 MB of pixels, the least recently used going first, and
-// no picture over 2 MB (a face of some 720 x 720 pixels); released at the last shutdown. Pictures are not graphics objects of
-// the program and are not counted among them. Internal to platform/gdiplus.
+// no picture over 2 MB (a face of some 720 x 720 pixels); released at the last shutdown. Pictures
+// are not graphics objects of the program and are not counted among them. Internal to
+// platform/gdiplus.
 #pragma once
 
 #include <cairo.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -35,6 +37,11 @@ class PictureKey {
     const auto* bytes = static_cast<const unsigned char*>(data);
     bytes_.insert(bytes_.end(), bytes, bytes + size);
   }
+  // Another key, told apart from any other sequence of keys by its length.
+  void AddPicture(const PictureKey& other) {
+    Add(other.bytes_.size());
+    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+  }
   bool operator==(const PictureKey&) const = default;
 
  private:
@@ -46,17 +53,30 @@ struct DeviceBox {
   int x, y, width, height;
 };
 
-// Whether pictures may stand in for drawing on `cairo`: an image target at no device offset
-// whose clip is whole device pixels. Gives the target's device scale in `scale`.
-bool WholePixelTarget(cairo_t* cairo, double& scale);
+// A target that pictures may stand in for drawing on: an image at no device offset whose clip
+// is whole device pixels.
+struct PictureTarget {
+  double scale;    // the target's device scale
+  bool unclipped;  // its clip is the whole surface
+};
+std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
 
 // Lays the picture remembered for `key` onto `cairo` with its first pixel on device pixel
 // (box.x, box.y), first making it, when there is none, by calling `draw` with a context on a
-// transparent image of the box's size at the target's `scale`, placed so that the context's
+// transparent image of the box's size at the target's scale, placed so that the context's
 // device pixels are the target's. False, with nothing drawn, when the picture is too large to
 // remember or `draw` fails (returns false, or leaves its context in an error).
-bool LayRememberedPicture(cairo_t* cairo, const PictureKey& key, const DeviceBox& box, double scale,
-                          const std::function<bool(cairo_t*)>& draw);
+bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
+                          const DeviceBox& box, const std::function<bool(cairo_t*)>& draw);
+
+// What an image holds, as a key, while it is known: from StartContent (the image made
+// transparent) on, every picture laid on it whole adds its key and place; anything else drawn
+// on it (ForgetContent) makes it unknown for good. Copies of an image whose content is known
+// can then be remembered as pictures too.
+void StartContent(cairo_surface_t* image);
+void ForgetContent(cairo_surface_t* surface);
+// Null while unknown.
+const PictureKey* ContentOf(cairo_surface_t* surface);
 
 void ReleasePictures();
 

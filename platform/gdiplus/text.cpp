@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -104,9 +105,11 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
                      const RectF& layoutRect, const PlacedText& placed, double originX,
                      double originY, const GpBrush& brush) {
   cairo_t* cairo = graphics.cairo;
-  double scale = 1.0;
   const auto* solid = std::get_if<SolidFill>(&brush.kind);
-  if (solid == nullptr || !detail::WholePixelTarget(cairo, scale)) return false;
+  if (solid == nullptr) return false;
+  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
+  if (!target) return false;
+  const double scale = target->scale;
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
   double deviceX = originX, deviceY = originY;
@@ -169,7 +172,7 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
 
   const detail::DeviceBox box{static_cast<int>(wholeX) + boxLeft, static_cast<int>(wholeY) + boxTop,
                               boxRight - boxLeft, boxBottom - boxTop};
-  return detail::LayRememberedPicture(cairo, key, box, scale, [&](cairo_t* picture) {
+  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_antialias(picture, cairo_get_antialias(cairo));
     cairo_move_to(picture, originX, originY);
@@ -301,6 +304,7 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   if (DrawFromPicture(*graphics, text, *font, *layoutRect, placed, originX, originY, *brush)) {
     return Ok;
   }
+  detail::ForgetContent(cairo_get_target(cairo));
   cairo_move_to(cairo, originX, originY);
   PatternPtr pattern = brush->MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
