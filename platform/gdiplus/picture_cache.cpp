@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxPictures = 64;
 constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+// What an image holds is forgotten beyond this many bytes of keys: an image drawn on again and
+// again, and never covered whole, would otherwise grow its key without end.
+constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
 // A larger drawing is drawn directly: a few of them would crowd out everything else, and a
 // face whose pictures no longer fit together would draw them all anew on every step.
 constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
@@ -140,15 +143,22 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   cairo_restore(cairo);
 
   cairo_surface_t* surface = cairo_get_target(cairo);
-  if (PictureKey* content = Content(surface)) {
-    if (target.unclipped) {
-      content->AddBytes(&box, sizeof box);
-      content->Add(cairo_get_operator(cairo));
-      content->AddPicture(key);
-    } else {
-      ForgetContent(surface);
-    }
+  PictureKey* content = Content(surface);
+  if (content == nullptr) return true;
+  if (!target.unclipped || content->Size() > kMaxContentBytes) {
+    ForgetContent(surface);
+    return true;
   }
+  // An opaque picture over the whole image leaves nothing of what was there before.
+  const cairo_operator_t op = cairo_get_operator(cairo);
+  if (picture.opaque && (op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_SOURCE) && box.x == 0 &&
+      box.y == 0 && box.width == cairo_image_surface_get_width(surface) &&
+      box.height == cairo_image_surface_get_height(surface)) {
+    *content = PictureKey();
+  }
+  content->AddBytes(&box, sizeof box);
+  content->Add(op);
+  content->AddPicture(key);
   return true;
 }
 

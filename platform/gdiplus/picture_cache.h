@@ -42,6 +42,7 @@ class PictureKey {
     Add(other.bytes_.size());
     bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
   }
+  std::size_t Size() const { return bytes_.size(); }
   bool operator==(const PictureKey&) const = default;
 
  private:
@@ -70,9 +71,10 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw);
 
 // What an image holds, as a key, while it is known: from StartContent (the image made
-// transparent) on, every picture laid on it whole adds its key and place; anything else drawn
-// on it (ForgetContent) makes it unknown for good. Copies of an image whose content is known
-// can then be remembered as pictures too.
+// transparent) on, every picture laid on it unclipped adds its key and place (an opaque one
+// over the whole image replaces what was there); anything else drawn on it (ForgetContent), or
+// a key grown beyond 16 KB, makes it unknown for good. Copies of an image whose content is
+// known can then be remembered as pictures too.
 void StartContent(cairo_surface_t* image);
 void ForgetContent(cairo_surface_t* surface);
 // Null while unknown.

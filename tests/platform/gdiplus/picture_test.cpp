@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -47,7 +48,7 @@ void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB 
   GdipDeletePath(path);
 }
 
-void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y) {
+void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphics* on = nullptr) {
   LOGFONTW logfont{};
   logfont.lfHeight = 17;
   logfont.lfWeight = 400;
@@ -59,7 +60,9 @@ void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y) {
   GpStringFormat* generic = nullptr;
   GdipStringFormatGetGenericTypographic(&generic);
   const RectF at(x, y, 0, 0);
-  EXPECT_EQ(GdipDrawString(canvas.graphics(), text, -1, font, &at, generic, brush), Ok);
+  EXPECT_EQ(
+      GdipDrawString(on != nullptr ? on : canvas.graphics(), text, -1, font, &at, generic, brush),
+      Ok);
   GdipDeleteBrush(brush);
   GdipDeleteFont(font);
 }
@@ -118,6 +121,43 @@ TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
       }
     }
   }
+}
+
+// A bitmap that knows what it holds is copied from a picture; once drawn on otherwise, from
+// what it holds now.
+TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
+  const tgc_test::GdiplusSession session;
+  Canvas canvas(kWidth, kHeight);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* onBitmap = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+  DrawDigits(canvas, L"42", 1.5f, 0.25f, onBitmap);
+
+  auto copies = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Canvas direct(kWidth, kHeight);
+    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(direct.hdc()->cairo);
+    Background(direct);
+    EXPECT_EQ(GdipDrawImageRect(direct.graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+    for (int round = 0; round < 2; ++round) {
+      Canvas remembered(kWidth, kHeight);
+      Background(remembered);
+      EXPECT_EQ(GdipDrawImageRect(remembered.graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+      EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+    }
+    return direct.Pixel(20, 18);
+  };
+  const std::uint32_t before = copies("digits only");
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(0xFFFF0000, 2.0f, UnitWorld, &pen), Ok);
+  EXPECT_EQ(GdipDrawLine(onBitmap, pen, 0, 16.0f, 30, 16.0f), Ok);
+  const std::uint32_t after = copies("with a line");
+  EXPECT_NE(before, after);
+  GdipDeletePen(pen);
+  GdipDeleteGraphics(onBitmap);
+  GdipDisposeImage(bitmap);
 }
 
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
