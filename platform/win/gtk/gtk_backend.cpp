@@ -413,6 +413,9 @@ void GtkBackend::WindowCreated(HWND window) {
     if (Presented* ownerPresented = Find(owner)) {
       gtk_window_set_transient_for(GTK_WINDOW(gtkWindow), GTK_WINDOW(ownerPresented->widget.get()));
       gtk_window_set_position(GTK_WINDOW(gtkWindow), GTK_WIN_POS_CENTER_ON_PARENT);
+      // The position GTK works out is the client area's, centred on the owner's client area; by
+      // default a window manager would put its frame there, and the box would sit a title bar low.
+      gtk_window_set_gravity(GTK_WINDOW(gtkWindow), GDK_GRAVITY_STATIC);
       gtk_window_set_type_hint(GTK_WINDOW(gtkWindow), GDK_WINDOW_TYPE_HINT_DIALOG);
     } else {
       gtk_window_set_position(GTK_WINDOW(gtkWindow), GTK_WIN_POS_CENTER);
