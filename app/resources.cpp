@@ -7,6 +7,7 @@
 
 #include "app/icon_images.h"
 #include "app/resource.h"
+#include "app/version_info.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/resources.h"
 
@@ -47,6 +48,9 @@ std::vector<win::SurfacePtr> IconImages() {
   win::AddDialogResource(IDD_TAMSELGAUGECOUNTER_DIALOG, MainDialogTemplate());
   win::AddStringResource(IDS_ABOUTBOX, "&About TamselGaugeCounter...");
   win::AddIconResource(IDR_MAINFRAME, IconImages());
+  win::SetVersionResource({"TamselGaugeCounter",
+                           "Odometer counters whose digit wheels roll to each new value",
+                           kVersionInfo.productVersion});
   return true;
 }();
 

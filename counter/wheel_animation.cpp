@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/win/perf_counter.h"
+#include "platform/win/system.h"
 
 namespace {
 
@@ -81,6 +82,20 @@ std::string TargetText(const CounterState& state) {
   return text.substr(std::min(text.find_first_not_of('0'), integerCount - 1));
 }
 
+namespace {
+
+bool Arrived(double target, double position) {
+  return -kArrivalTolerance < target - position && target - position < kArrivalTolerance;
+}
+
+bool ClientAreaAnimation() {
+  BOOL animate = TRUE;
+  return SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0) == FALSE ||
+         animate != FALSE;
+}
+
+}  // namespace
+
 bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
   bool moved = false;
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -88,7 +103,7 @@ bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
     const double t = targets[i];
     double p = wheel.position;
     wheel.target = t;
-    if (-kArrivalTolerance < t - p && t - p < kArrivalTolerance) continue;
+    if (Arrived(t, p)) continue;
 
     moved = true;
     // A wheel above its target rolls on through 9 to 0 rather than back.
@@ -101,8 +116,21 @@ bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
   return moved;
 }
 
+bool PlaceWheels(CounterState& state, const std::vector<std::int32_t>& targets) {
+  bool moved = false;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    DigitWheel& wheel = *state.wheels[i];
+    wheel.target = targets[i];
+    if (Arrived(wheel.target, wheel.position)) continue;
+    wheel.position = wheel.target;
+    moved = true;
+  }
+  return moved;
+}
+
 bool AdvanceWheels(CounterState& state) {
   if (ElapsedMs(state.lastTick) < kMinStepIntervalMs) return false;
   state.lastTick = win::PerformanceCount();
-  return StepWheels(state, ComputeTargets(state));
+  const std::vector<std::int32_t> targets = ComputeTargets(state);
+  return ClientAreaAnimation() ? StepWheels(state, targets) : PlaceWheels(state, targets);
 }

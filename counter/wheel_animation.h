@@ -1,6 +1,8 @@
 // Turning a counter's value into one target digit per wheel, and rolling the wheels towards
 // those digits a little at a time: always forwards, through 9 to 0, never jumping.
-// Pure: no drawing and no windows. The only outside input is the performance counter.
+// Pure: no drawing and no windows. The outside inputs are the performance counter and the
+// desktop's animation setting (SPI_GETCLIENTAREAANIMATION), both readings of the window
+// system's base.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,12 @@ std::string TargetText(const CounterState& state);
 // Moves every wheel one step towards its target; true if any wheel moved.
 bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets);
 
+// Puts every wheel that has not arrived straight onto its target; true if any wheel moved.
+// Each wheel's `target` is rewritten as StepWheels does.
+bool PlaceWheels(CounterState& state, const std::vector<std::int32_t>& targets);
+
 // One animation step, if at least kMinStepIntervalMs have passed since `lastTick`; true if a
-// wheel moved (and the face needs painting again).
+// wheel moved (and the face needs painting again). When the desktop asks for no animation, the
+// step places the wheels on their targets instead of rolling them, so a new value costs one
+// render.
 bool AdvanceWheels(CounterState& state);

@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libgtk-3-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   librsvg2-common x11-utils
+  openbox xsettingsd appstream desktop-file-utils
   libclang-rt-14-dev
 )
 

@@ -60,6 +60,9 @@ class Backend {
   virtual void EndModalLoop(HWND dialog) = 0;
   // Shows the menu at a point on the screen; a chosen item goes to events::MenuCommand.
   virtual void ShowSystemMenu(HWND window, HMENU menu, POINT screen) = 0;
+  // Lets the user move the top-level window with the pointer or the arrow keys, as the desktop
+  // moves windows (through the window manager where there is one).
+  virtual void BeginMove(HWND window) = 0;
   virtual void CursorChanged(HCURSOR cursor) = 0;
 };
 
@@ -82,8 +85,10 @@ void ButtonClicked(HWND button);
 // A user moved a trackbar: the position is set (within the range) and the parent gets
 // WM_HSCROLL with the scroll code.
 void TrackbarScrolled(HWND trackbar, int position, WORD code);
-// A key went down in a window; true if the dialog manager used it (Enter, Escape, Alt+Space).
-bool KeyPressed(HWND window, UINT virtualKey, bool alt);
+// A key went down in a window; true if the dialog manager used it (Enter, Escape, and the
+// system menu's keys: Alt+Space and F10 show it, Shift+F10 and the Menu key ask the focused
+// window for its context menu, which a dialog answers with the system menu).
+bool KeyPressed(HWND window, UINT virtualKey, bool alt, bool shift = false);
 // A right click, at a point on the screen: WM_CONTEXTMENU.
 void ContextMenuRequested(HWND window, POINT screen);
 // An item of the menu shown by ShowSystemMenu was chosen: WM_SYSCOMMAND.

@@ -288,12 +288,12 @@ BOOL MapDialogRect(HWND dialog, RECT* rect) {
   return TRUE;
 }
 
-bool win::events::KeyPressed(HWND window, UINT virtualKey, bool alt) {
+bool win::events::KeyPressed(HWND window, UINT virtualKey, bool alt, bool shift) {
   const HWND top = win::detail::TopLevelOf(window);
   const win::detail::Window* w = Find(top);
   if (w == nullptr || !IsWindowEnabled(top)) return false;
-  if (alt) {
-    if (virtualKey != VK_SPACE) return false;
+  // With no menu bar to take it, F10 opens the window's menu, as Alt+Space does.
+  if ((alt && virtualKey == VK_SPACE) || (!alt && !shift && virtualKey == VK_F10)) {
     if (HMENU menu = GetSystemMenu(top, FALSE)) {
       POINT at{0, 0};
       ClientToScreen(top, &at);
@@ -302,6 +302,14 @@ bool win::events::KeyPressed(HWND window, UINT virtualKey, bool alt) {
     }
     return false;
   }
+  if (!alt && ((shift && virtualKey == VK_F10) || virtualKey == VK_APPS)) {
+    const HWND focus = GetFocus();
+    const HWND target = focus != nullptr && win::detail::TopLevelOf(focus) == top ? focus : top;
+    // (-1, -1): asked for by key, to be shown where the window chooses.
+    SendMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), static_cast<LPARAM>(-1));
+    return true;
+  }
+  if (alt) return false;
   if (!w->dialog) return false;
   int id = 0;
   if (virtualKey == VK_ESCAPE) {

@@ -131,9 +131,9 @@ void win::detail::UpdateSystemMenu(Window& window) {
   enable(SC_RESTORE, iconic);
   enable(SC_MOVE, !iconic);
   enable(SC_SIZE, !iconic && (window.style & WS_THICKFRAME) != 0);
-  // Every top-level window can be minimised through the desktop's task list, so the menu
-  // offers it too.
-  enable(SC_MINIMIZE, !iconic);
+  // A window with a button in the desktop's task list can be minimised through it, so the menu
+  // offers it too; an owned window goes with its owner, not on its own.
+  enable(SC_MINIMIZE, !iconic && (window.owner == nullptr || (window.style & WS_MINIMIZEBOX) != 0));
   enable(SC_MAXIMIZE, !iconic && (window.style & WS_MAXIMIZEBOX) != 0);
   enable(SC_CLOSE, true);
 }

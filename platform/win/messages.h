@@ -68,3 +68,5 @@ inline constexpr WORD TB_ENDTRACK = 8;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
+inline constexpr UINT VK_APPS = 0x5D;  // the Menu key
+inline constexpr UINT VK_F10 = 0x79;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "platform/win/backend.h"
 #include "platform/win/device_context.h"
@@ -19,6 +20,7 @@ struct Resources {
   std::map<WORD, HICON> iconsById;
   std::map<WORD, DialogTemplate> dialogs;
   std::map<HICON, IconRecord> icons;
+  std::optional<win::VersionResource> version;
   std::uintptr_t nextIcon = 0x40000;
   HCURSOR arrow = nullptr;
   HCURSOR current = nullptr;
@@ -137,4 +139,13 @@ std::vector<cairo_surface_t*> win::IconImages(HICON icon) {
     for (const SurfacePtr& image : record->images) images.push_back(image.get());
   }
   return images;
+}
+
+void win::SetVersionResource(VersionResource version) {
+  TheResources().version = std::move(version);
+}
+
+const win::VersionResource* win::FindVersionResource() {
+  const std::optional<VersionResource>& version = TheResources().version;
+  return version ? &*version : nullptr;
 }

@@ -41,6 +41,16 @@ void AddStringResource(UINT id, std::string text);
 // The images of one icon, ARGB32 image surfaces in any sizes (square).
 void AddIconResource(WORD id, std::vector<SurfacePtr> images);
 void AddDialogResource(WORD id, DialogTemplate dialogTemplate);
+
+// What the program's version record says of it, in the words a person reads.
+struct VersionResource {
+  std::string productName;
+  std::string fileDescription;  // one line: what the program is
+  std::string productVersion;
+};
+void SetVersionResource(VersionResource version);
+// Null when the program has no version record.
+const VersionResource* FindVersionResource();
 const DialogTemplate* FindDialogResource(LPCSTR name);
 // The images of an icon, for a back end to present; empty for a cursor or a stale handle.
 std::vector<cairo_surface_t*> IconImages(HICON icon);

@@ -19,6 +19,9 @@ std::array<COLORREF, kColorCount>& Colors() {
   return colors;
 }
 
+// What the desktop would say on a machine with no setting of its own: content animates.
+bool clientAreaAnimation = true;
+
 bool InTable(int index) { return index >= 0 && index < kColorCount; }
 
 }  // namespace
@@ -53,6 +56,20 @@ int GetSystemMetrics(int index) {
       return 16;
     default:
       return 0;
+  }
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT /*uiParam*/, PVOID pvParam, UINT /*fWinIni*/) {
+  switch (uiAction) {
+    case SPI_GETCLIENTAREAANIMATION:
+      if (pvParam == nullptr) return FALSE;
+      *static_cast<BOOL*>(pvParam) = clientAreaAnimation ? TRUE : FALSE;
+      return TRUE;
+    case SPI_SETCLIENTAREAANIMATION:
+      clientAreaAnimation = pvParam != nullptr;
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 

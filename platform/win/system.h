@@ -26,6 +26,19 @@ inline constexpr int SM_CYSMICON = 50;
 // 0 for an unknown index.
 int GetSystemMetrics(int index);
 
+// System parameters: desktop settings that a program follows. The window system keeps one
+// reading per process; the back end that presents through a desktop writes the desktop's own
+// setting in (and again whenever it changes), so a reader always sees the setting of the
+// moment.
+//
+// SPI_GETCLIENTAREAANIMATION: `pvParam` points at a BOOL that receives whether content may
+// animate (TRUE unless the desktop asks for reduced motion). SPI_SETCLIENTAREAANIMATION: the
+// setting is `pvParam` itself, read as a BOOL. Other actions and a null `pvParam` to a reading
+// fail (FALSE); `uiParam` and `fWinIni` are not used.
+inline constexpr UINT SPI_GETCLIENTAREAANIMATION = 0x1042;
+inline constexpr UINT SPI_SETCLIENTAREAANIMATION = 0x1043;
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+
 namespace win {
 
 // The system colour a brush stands for, or -1 when it is no brush.

@@ -23,6 +23,7 @@ using LONGLONG = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
 using WCHAR = wchar_t;
 using COLORREF = DWORD;  // 0x00BBGGRR
+using PVOID = void*;
 
 struct LARGE_INTEGER {
   LONGLONG QuadPart;

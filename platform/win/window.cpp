@@ -351,6 +351,11 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_RESTORE:
           ShowWindow(window, SW_RESTORE);
           break;
+        case SC_MOVE:
+          if ((w->style & WS_CHILD) == 0 && (w->style & WS_MINIMIZE) == 0) {
+            win::CurrentBackend().BeginMove(window);
+          }
+          break;
         default:
           break;
       }
@@ -367,8 +372,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU:
       if ((w->style & WS_CHILD) != 0) return SendMessage(w->parent, message, wParam, lParam);
       if (HMENU menu = GetSystemMenu(window, FALSE)) {
-        const POINT at{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
-                       static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+        POINT at{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+        // Asked for by key: at the window's top left corner, where the menu opens by key.
+        if (at.x == -1 && at.y == -1) {
+          at = {0, 0};
+          ClientToScreen(window, &at);
+        }
         win::CurrentBackend().ShowSystemMenu(window, menu, at);
       }
       return 0;

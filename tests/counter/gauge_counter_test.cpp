@@ -55,6 +55,7 @@ class GaugeCounterTest : public testing::Test {
     counter.reset();
     host.DestroyWindow();
     headless.SetScale(1);
+    win::headless::HeadlessBackend::SetClientAreaAnimation(true);
   }
 
   // Creates the counter as a host does, at (10, 10) in the host.
@@ -125,6 +126,27 @@ TEST_F(GaugeCounterTest, StartsAtZeroThenRollsOnItsTimerAndRests) {
   counter->state.value = 12356.99;
   headless.RunFor(clock, 75);
   EXPECT_EQ(counter->paints, 47);
+  EXPECT_NEAR(counter->state.wheels[5]->position, 9.2, 1e-9);
+}
+
+TEST_F(GaugeCounterTest, WithTheDesktopsAnimationsOffEachValueIsOnePaintOfTheTarget) {
+  win::headless::HeadlessBackend::SetClientAreaAnimation(false);
+  Create(1, 12356.89);
+  headless.Pump();
+  // Each new value shows whole at the next due step: one render, one paint.
+  const double values[] = {12356.89, 0.0, 999999.99};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(values[i]);
+    counter->state.value = values[i];
+    headless.RunFor(clock, 2000);
+    EXPECT_EQ(counter->paints, 2 + i);
+    EXPECT_EQ(PixelsDifferingFromTheFace(), 0);
+    for (const auto& wheel : counter->state.wheels) EXPECT_EQ(wheel->position, wheel->target);
+  }
+  // Switched back on while it runs, the next value rolls again.
+  win::headless::HeadlessBackend::SetClientAreaAnimation(true);
+  counter->state.value = 0.0;
+  headless.RunFor(clock, 75);
   EXPECT_NEAR(counter->state.wheels[5]->position, 9.2, 1e-9);
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/win/perf_counter.h"
+#include "platform/win/system.h"
 
 namespace {
 
@@ -206,6 +207,67 @@ TEST_F(AdvanceWheelsTest, RollsToTheValueThenRestsButKeepsTicking) {
   clock.AdvanceMs(60.0);
   EXPECT_FALSE(AdvanceWheels(state));
   EXPECT_EQ(state.lastTick, clock.Now());  // a due step at rest still takes a reading
+}
+
+// The desktop's animation setting for one test; the process's own comes back afterwards.
+class AnimationSetting {
+ public:
+  explicit AnimationSetting(bool animate) {
+    SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, &before_, 0);
+    Set(animate);
+  }
+  ~AnimationSetting() { Set(before_ != FALSE); }
+  static void Set(bool animate) {
+    SystemParametersInfo(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(animate), 0);
+  }
+
+ private:
+  BOOL before_ = TRUE;
+};
+
+TEST_F(AdvanceWheelsTest, WithoutAnimationOneStepPerValuePlacesEveryWheel) {
+  const AnimationSetting off(false);
+  state.style = 1;  // two decimals: 12356.89 shows 2356.89
+  state.BuildWheels();
+  struct Case {
+    double value;
+    double digits[6];
+  };
+  // From rest, and from the middle of a roll that the setting cut short.
+  const Case cases[] = {{12356.89, {2, 3, 5, 6, 8, 9}}, {0.0, {0, 0, 0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    state.value = c.value;
+    int steps = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+      clock.AdvanceMs(25.0);
+      if (AdvanceWheels(state)) ++steps;
+    }
+    EXPECT_EQ(steps, 1);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(state.wheels[i]->position, c.digits[i]);
+      EXPECT_EQ(state.wheels[i]->target, c.digits[i]);
+    }
+    // The next value starts rolling under the setting of the moment, mid-way for the last case.
+    AnimationSetting::Set(true);
+    state.value = 11.11;
+    clock.AdvanceMs(60.0);
+    EXPECT_TRUE(AdvanceWheels(state));
+    EXPECT_DOUBLE_EQ(state.wheels[5]->position, c.digits[5] + 0.2);
+    AnimationSetting::Set(false);
+  }
+}
+
+TEST(SystemParametersInfo, ClientAreaAnimationReadsWhatWasSet) {
+  const AnimationSetting restore(true);
+  BOOL animate = FALSE;
+  EXPECT_TRUE(SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0));
+  EXPECT_TRUE(animate);
+  AnimationSetting::Set(false);
+  EXPECT_TRUE(SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0));
+  EXPECT_FALSE(animate);
+  EXPECT_FALSE(SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, nullptr, 0));
+  EXPECT_FALSE(SystemParametersInfo(0x1041, 0, &animate, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/win/accessibility.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
@@ -92,16 +93,61 @@ PixbufPtr ToPixbuf(cairo_surface_t* image) {
                                                cairo_image_surface_get_height(image)));
 }
 
-// The image of an icon nearest to `size` pixels.
-cairo_surface_t* NearestImage(HICON icon, int size) {
+// The icon `size` logical pixels wide as a screen of `scale` shows it: drawn from the smallest
+// of its images that has the device pixels (or else the largest), never enlarged from a smaller
+// one when a larger exists; the device scale tells GTK its logical size. Null for no images.
+SurfacePtr IconAtScale(HICON icon, int size, int scale) {
+  const int pixels = size * scale;
   cairo_surface_t* best = nullptr;
   for (cairo_surface_t* image : IconImages(icon)) {
-    if (best == nullptr || std::abs(cairo_image_surface_get_width(image) - size) <
-                               std::abs(cairo_image_surface_get_width(best) - size)) {
+    const int width = cairo_image_surface_get_width(image);
+    const int bestWidth = best != nullptr ? cairo_image_surface_get_width(best) : 0;
+    const bool covers = width >= pixels;
+    const bool bestCovers = bestWidth >= pixels;
+    if (best == nullptr || (covers && (!bestCovers || width < bestWidth)) ||
+        (!covers && !bestCovers && width > bestWidth)) {
       best = image;
     }
   }
-  return best;
+  if (best == nullptr) return nullptr;
+  SurfacePtr drawn(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels));
+  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cairo(cairo_create(drawn.get()),
+                                                                 &cairo_destroy);
+  const double factor = static_cast<double>(pixels) / cairo_image_surface_get_width(best);
+  cairo_scale(cairo.get(), factor, factor);
+  cairo_set_source_surface(cairo.get(), best, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cairo.get()), CAIRO_FILTER_GOOD);
+  cairo_paint(cairo.get());
+  cairo_surface_set_device_scale(drawn.get(), scale, scale);
+  return drawn;
+}
+
+// The desktop's animation switch becomes the system parameter that the program reads.
+void TakeAnimationSetting(GtkSettings* settings) {
+  gboolean enabled = TRUE;
+  g_object_get(settings, "gtk-enable-animations", &enabled, nullptr);
+  SystemParametersInfo(SPI_SETCLIENTAREAANIMATION, 0,
+                       reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(enabled != FALSE)), 0);
+}
+
+void OnAnimationSetting(GObject* settings, GParamSpec*, gpointer) {
+  TakeAnimationSetting(GTK_SETTINGS(settings));
+}
+
+// What the window manager lets the user do to a top-level window, as its system menu does: a
+// window of fixed size is neither resized nor maximised, and an owned window is minimised only
+// with its owner.
+void OnTopLevelRealize(GtkWidget* widget, gpointer data) {
+  const HWND window = AsWindow(data);
+  const DWORD style = Style(window);
+  int functions = GDK_FUNC_MOVE;
+  if ((style & WS_SYSMENU) != 0) functions |= GDK_FUNC_CLOSE;
+  if ((style & WS_THICKFRAME) != 0) functions |= GDK_FUNC_RESIZE;
+  if ((style & WS_MAXIMIZEBOX) != 0) functions |= GDK_FUNC_MAXIMIZE;
+  if (GetParent(window) == nullptr || (style & WS_MINIMIZEBOX) != 0) {
+    functions |= GDK_FUNC_MINIMIZE;
+  }
+  gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
 }
 
 COLORREF ToColorRef(const GdkRGBA& color) {
@@ -156,6 +202,13 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     case GDK_KEY_space:
       // A space alone presses the focused button, which GTK does itself.
       return alt && events::KeyPressed(window, VK_SPACE, alt);
+    case GDK_KEY_F10:
+      // Before GTK's own bindings, which would look for a menu bar (F10) or ask the focused
+      // widget for a popup menu it does not have (Shift+F10).
+      return !control &&
+             events::KeyPressed(window, VK_F10, alt, (event->state & GDK_SHIFT_MASK) != 0);
+    case GDK_KEY_Menu:
+      return !control && events::KeyPressed(window, VK_APPS, alt);
     case GDK_KEY_Tab:
     case GDK_KEY_ISO_Left_Tab: {
       if (alt || control) return FALSE;
@@ -197,11 +250,6 @@ gboolean OnDraw(GtkWidget*, cairo_t* cairo, gpointer data) {
   }
   events::Paint(AsWindow(data), cairo, area);
   return FALSE;  // a top-level window's controls draw after its background
-}
-
-// A window moved to a monitor of another scale; GTK redraws it there by itself.
-void OnScaleFactor(GObject* widget, gpointer /*property*/, gpointer) {
-  events::DesktopScaleChanged(gtk_widget_get_scale_factor(GTK_WIDGET(widget)));
 }
 
 void OnClicked(GtkButton*, gpointer data) { events::ButtonClicked(AsWindow(data)); }
@@ -306,9 +354,14 @@ GtkBackend::GtkBackend() : css_(gtk_css_provider_new()) {
                                             GTK_STYLE_PROVIDER(css_.get()),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   TakeThemeColors();
+  GtkSettings* settings = gtk_settings_get_default();
+  TakeAnimationSetting(settings);
+  animationHandler_ = g_signal_connect(settings, "notify::gtk-enable-animations",
+                                       G_CALLBACK(OnAnimationSetting), nullptr);
 }
 
 GtkBackend::~GtkBackend() {
+  g_signal_handler_disconnect(gtk_settings_get_default(), animationHandler_);
   for (const auto& [key, source] : timers_) g_source_remove(source);
   if (postedSource_ != 0) g_source_remove(postedSource_);
   shownMenu_.menu.reset();
@@ -355,9 +408,14 @@ void GtkBackend::WindowCreated(HWND window) {
     gtk_window_set_title(GTK_WINDOW(gtkWindow), Text(window).c_str());
     gtk_widget_add_events(gtkWindow, GDK_BUTTON_PRESS_MASK | GDK_KEY_PRESS_MASK);
     const HWND owner = GetParent(window);
+    // The main window is an ordinary top-level window; an owned one (a dialog box) stays with
+    // its owner, over it and centred on it.
     if (Presented* ownerPresented = Find(owner)) {
       gtk_window_set_transient_for(GTK_WINDOW(gtkWindow), GTK_WINDOW(ownerPresented->widget.get()));
       gtk_window_set_position(GTK_WINDOW(gtkWindow), GTK_WIN_POS_CENTER_ON_PARENT);
+      // The position GTK works out is the client area's, centred on the owner's client area; by
+      // default a window manager would put its frame there, and the box would sit a title bar low.
+      gtk_window_set_gravity(GTK_WINDOW(gtkWindow), GDK_GRAVITY_STATIC);
       gtk_window_set_type_hint(GTK_WINDOW(gtkWindow), GDK_WINDOW_TYPE_HINT_DIALOG);
     } else {
       gtk_window_set_position(GTK_WINDOW(gtkWindow), GTK_WIN_POS_CENTER);
@@ -371,7 +429,9 @@ void GtkBackend::WindowCreated(HWND window) {
     g_signal_connect(gtkWindow, "button-press-event", G_CALLBACK(OnTopLevelButtonPress),
                      AsData(window));
     g_signal_connect(presented.fixed, "draw", G_CALLBACK(OnDraw), AsData(window));
-    g_signal_connect(gtkWindow, "notify::scale-factor", G_CALLBACK(OnScaleFactor), nullptr);
+    g_signal_connect_after(gtkWindow, "realize", G_CALLBACK(OnTopLevelRealize), AsData(window));
+    g_signal_connect(gtkWindow, "notify::scale-factor", G_CALLBACK(&GtkBackend::OnScaleFactor),
+                     this);
     // Before it is shown, a window reports the scale of the monitor it will most likely be on.
     events::DesktopScaleChanged(gtk_widget_get_scale_factor(gtkWindow));
     auto [it, inserted] = windows_.emplace(window, std::move(presented));
@@ -539,8 +599,8 @@ void GtkBackend::UpdateControl(HWND window, Presented& presented) {
 void GtkBackend::UpdateIcons(HWND window, Presented& presented) {
   if (presented.kind == Kind::Icon) {
     const auto icon = reinterpret_cast<HICON>(SendMessage(window, STM_GETICON, 0, 0));
-    if (cairo_surface_t* image = NearestImage(icon, GetSystemMetrics(SM_CXICON))) {
-      gtk_image_set_from_pixbuf(GTK_IMAGE(presented.widget.get()), ToPixbuf(image).get());
+    if (const SurfacePtr image = IconAtScale(icon, GetSystemMetrics(SM_CXICON), DesktopScale())) {
+      gtk_image_set_from_surface(GTK_IMAGE(presented.widget.get()), image.get());
     } else {
       gtk_image_clear(GTK_IMAGE(presented.widget.get()));
     }
@@ -575,6 +635,16 @@ void GtkBackend::ApplyDialogFont(HWND child, GtkWidget* widget) {
   gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
                                  GTK_STYLE_PROVIDER(provider.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+// A window moved to a monitor of another scale; GTK redraws it there by itself, but the icons
+// it was given were drawn for the old scale.
+void GtkBackend::OnScaleFactor(GObject* widget, GParamSpec*, void* data) {
+  events::DesktopScaleChanged(gtk_widget_get_scale_factor(GTK_WIDGET(widget)));
+  auto* backend = static_cast<GtkBackend*>(data);
+  for (auto& [window, presented] : backend->windows_) {
+    if (presented.kind == Kind::Icon) backend->UpdateIcons(window, presented);
+  }
 }
 
 int GtkBackend::OnTimer(void* data) {
@@ -629,7 +699,9 @@ void GtkBackend::MessagePosted() {
 void GtkBackend::RunModalLoop(HWND dialog) {
   Presented* presented = Find(dialog);
   if (presented == nullptr || presented->kind != Kind::TopLevel) return;
-  gtk_window_set_modal(GTK_WINDOW(presented->widget.get()), TRUE);
+  // Modal to its owner; a dialog that owns nothing is the program's main window, which the
+  // window manager treats as any other.
+  if (GetParent(dialog) != nullptr) gtk_window_set_modal(GTK_WINDOW(presented->widget.get()), TRUE);
   const std::unique_ptr<GMainLoop, MainLoopDeleter> loop(g_main_loop_new(nullptr, FALSE));
   modalLoops_[dialog].reset(g_main_loop_ref(loop.get()));
   g_main_loop_run(loop.get());
@@ -672,6 +744,20 @@ void GtkBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
   const std::unique_ptr<GdkEvent, EventDeleter> trigger(gtk_get_current_event());
   gtk_menu_popup_at_rect(GTK_MENU(popup), gtk_widget_get_window(presented->widget.get()), &anchor,
                          GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
+}
+
+void GtkBackend::BeginMove(HWND window) {
+  Presented* presented = Find(window);
+  if (presented == nullptr || presented->kind != Kind::TopLevel) return;
+  GtkWidget* widget = presented->widget.get();
+  GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+  int x = 0;
+  int y = 0;
+  gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+  // Button 0 asks the window manager for its keyboard move, as the menu's Move is chosen
+  // after the button went up: arrow keys or the pointer move the window, Enter or a click
+  // puts it down, Escape puts it back.
+  gtk_window_begin_move_drag(GTK_WINDOW(widget), 0, x, y, gtk_get_current_event_time());
 }
 
 }  // namespace win::gtk

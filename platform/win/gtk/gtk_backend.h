@@ -25,6 +25,8 @@
 using GtkWidget = struct _GtkWidget;
 using GtkCssProvider = struct _GtkCssProvider;
 using GMainLoop = struct _GMainLoop;
+using GObject = struct _GObject;
+using GParamSpec = struct _GParamSpec;
 
 namespace win::gtk {
 
@@ -58,6 +60,7 @@ class GtkBackend final : public Backend {
   void RunModalLoop(HWND dialog) override;
   void EndModalLoop(HWND dialog) override;
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
+  void BeginMove(HWND window) override;
   void CursorChanged(HCURSOR) override {}
 
   // For tests: the widget that presents a window (a top-level window's GtkWindow), or null;
@@ -86,6 +89,7 @@ class GtkBackend final : public Backend {
   void UpdateIcons(HWND window, Presented& presented);
   void ApplyDialogFont(HWND child, GtkWidget* widget);
 
+  static void OnScaleFactor(GObject* widget, GParamSpec* property, void* data);
   static int OnTimer(void* data);
   static int OnPostedMessages(void* data);
 
@@ -96,6 +100,7 @@ class GtkBackend final : public Backend {
   std::unique_ptr<GtkCssProvider, CssProviderDeleter> css_;
   MenuOwner shownMenu_{};
   unsigned int postedSource_ = 0;
+  unsigned long animationHandler_ = 0;  // follows the desktop's animation setting
 };
 
 }  // namespace win::gtk

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/win/system.h"
 #include "platform/win/window.h"
 
 namespace win::headless {
@@ -109,6 +110,7 @@ void HeadlessBackend::WindowDestroyed(HWND window) {
   pendingPaints_.erase(window);
   std::erase_if(timers_, [window](const auto& t) { return t.first.first == window; });
   if (shownMenu_ && shownMenu_->window == window) shownMenu_.reset();
+  if (moveStarted_ == window) moveStarted_ = nullptr;
 }
 
 void HeadlessBackend::WindowChanged(HWND window, WindowChange change) {
@@ -135,6 +137,10 @@ void HeadlessBackend::RunModalLoop(HWND dialog) {
 
 void HeadlessBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
   shownMenu_ = ShownMenu{window, menu, screen};
+}
+
+void HeadlessBackend::SetClientAreaAnimation(bool animate) {
+  SystemParametersInfo(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(animate), 0);
 }
 
 void HeadlessBackend::PaintOne(HWND window) {

@@ -51,6 +51,10 @@ class HeadlessBackend final : public Backend {
   // How many timers are scheduled, for one window or for all.
   std::size_t ScheduledTimers(HWND window = nullptr) const;
   std::optional<ShownMenu> LastShownMenu() const { return shownMenu_; }
+  // The window whose last move BeginMove started; there is no one to carry it out.
+  HWND LastMoveStarted() const { return moveStarted_; }
+  // The desktop's animation setting, as a desktop would change it (SPI_GETCLIENTAREAANIMATION).
+  static void SetClientAreaAnimation(bool animate);
   HCURSOR Cursor() const { return cursor_; }
   void SetModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
 
@@ -65,6 +69,7 @@ class HeadlessBackend final : public Backend {
   void RunModalLoop(HWND dialog) override;
   void EndModalLoop(HWND) override {}
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
+  void BeginMove(HWND window) override { moveStarted_ = window; }
   void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
 
  private:
@@ -86,6 +91,7 @@ class HeadlessBackend final : public Backend {
   // surface lost and must be drawn again whatever the core thinks is valid (empty for none).
   std::map<HWND, RECT> pendingPaints_;
   std::optional<ShownMenu> shownMenu_;
+  HWND moveStarted_ = nullptr;
   HCURSOR cursor_ = nullptr;
   ModalDriver modalDriver_;
 };

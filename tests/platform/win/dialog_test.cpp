@@ -310,6 +310,60 @@ TEST_F(DialogTest, SystemMenuItemsAndCommands) {
   EXPECT_FALSE(IsMenu(menu));
 }
 
+TEST_F(DialogTest, MenuKeysShowTheSystemMenuAtTheWindowsTopLeftCorner) {
+  ASSERT_NE(MakeModeless(), nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  RECT rect{};
+  GetWindowRect(dialog, &rect);
+  MoveWindow(dialog, 40, 30, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  POINT corner{0, 0};
+  ClientToScreen(dialog, &corner);
+  const HWND button = GetDlgItem(dialog, 1001);
+  SetFocus(button);
+  struct Case {
+    const char* name;
+    UINT key;
+    bool alt, shift, used;
+  };
+  const Case cases[] = {
+      {"Alt+Space", VK_SPACE, true, false, true}, {"F10", VK_F10, false, false, true},
+      {"Shift+F10", VK_F10, false, true, true},   {"Menu", VK_APPS, false, false, true},
+      {"Alt+F10", VK_F10, true, false, false},    {"Space", VK_SPACE, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    win::events::ContextMenuRequested(button, POINT{5, 5});  // somewhere else first
+    EXPECT_EQ(win::events::KeyPressed(button, c.key, c.alt, c.shift), c.used);
+    ASSERT_TRUE(headless.LastShownMenu().has_value());
+    EXPECT_EQ(headless.LastShownMenu()->window, dialog);
+    EXPECT_EQ(headless.LastShownMenu()->at.x, c.used ? corner.x : 5);
+    EXPECT_EQ(headless.LastShownMenu()->at.y, c.used ? corner.y : 5);
+  }
+}
+
+TEST_F(DialogTest, MoveIsLeftToTheDesktopAndOwnedDialogsAreNotMinimisedApart) {
+  ASSERT_NE(MakeModeless(), nullptr);
+  win::events::MenuCommand(dialog, SC_MOVE);
+  EXPECT_EQ(headless.LastMoveStarted(), dialog);
+
+  const DialogTemplate t = TestTemplate();
+  const HWND owned =
+      CreateDialogIndirectParam(GetModuleHandle(nullptr), &t, dialog, RecordingDialogProc, 0);
+  ASSERT_NE(owned, nullptr);
+  EXPECT_EQ(GetMenuState(GetSystemMenu(owned, FALSE), SC_MINIMIZE, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_EQ(GetMenuState(GetSystemMenu(dialog, FALSE), SC_MINIMIZE, MF_BYCOMMAND), MF_ENABLED);
+  DestroyWindow(owned);
+
+  // A minimised window stays where it is in the task list; the move started earlier went with
+  // its window.
+  DestroyWindow(dialog);
+  ASSERT_NE(MakeModeless(), nullptr);
+  EXPECT_EQ(headless.LastMoveStarted(), nullptr);
+  win::events::MenuCommand(dialog, SC_MINIMIZE);
+  win::events::MenuCommand(dialog, SC_MOVE);
+  EXPECT_EQ(headless.LastMoveStarted(), nullptr);
+}
+
 TEST_F(DialogTest, StringIconAndCursorResources) {
   win::AddStringResource(101, "&About TamselGaugeCounter...");
   char buffer[64];

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/win/common_controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
+#include "platform/win/resources.h"
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
@@ -27,7 +29,11 @@ struct Seen {
   int paints = 0;
   int timers = 0;
   INT_PTR endOnTimer = 0;  // nonzero: a timer ends the dialog with this
+  std::vector<bool> modalAtEnd;
 } seen;
+
+// The installed back end, for what the dialog procedure looks at.
+win::gtk::GtkBackend* theBackend = nullptr;
 
 INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
@@ -35,6 +41,7 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       if (seen.endOnTimer != 0) SetTimer(dialog, 1, 10, nullptr);
       return TRUE;
     case WM_TIMER:
+      seen.modalAtEnd.push_back(gtk_window_get_modal(GTK_WINDOW(theBackend->Widget(dialog))));
       EndDialog(dialog, seen.endOnTimer);
       return TRUE;
     case WM_HSCROLL:
@@ -94,6 +101,7 @@ class GtkBackendTest : public testing::Test {
     setenv("NO_AT_BRIDGE", "1", 1);
     std::unique_ptr<win::gtk::GtkBackend> created = win::gtk::GtkBackend::Create();
     backend = created.get();
+    theBackend = backend;
     if (backend != nullptr) win::InstallBackend(std::move(created));
     WNDCLASS custom{};
     custom.lpfnWndProc = CustomProc;
@@ -190,6 +198,85 @@ TEST_F(GtkBackendTest, ModalLoopRunsUntilEndDialog) {
   const DialogTemplate dialogTemplate = Template();
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0), 42);
   EXPECT_EQ(backend->ScheduledTimers(), 0U);
+}
+
+TEST_F(GtkBackendTest, OwnedDialogsAreTransientAndModalTheMainOneIsAnOrdinaryWindow) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND main = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(main, nullptr);
+  const HWND owned = CreateDialogIndirectParam(nullptr, &dialogTemplate, main, DialogProc, 0);
+  ASSERT_NE(owned, nullptr);
+  GtkWindow* mainWindow = GTK_WINDOW(backend->Widget(main));
+  GtkWindow* ownedWindow = GTK_WINDOW(backend->Widget(owned));
+  EXPECT_EQ(gtk_window_get_transient_for(ownedWindow), mainWindow);
+  EXPECT_EQ(gtk_window_get_type_hint(ownedWindow), GDK_WINDOW_TYPE_HINT_DIALOG);
+  EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(ownedWindow));
+  EXPECT_EQ(gtk_window_get_transient_for(mainWindow), nullptr);
+  EXPECT_EQ(gtk_window_get_type_hint(mainWindow), GDK_WINDOW_TYPE_HINT_NORMAL);
+  EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(mainWindow));
+  DestroyWindow(owned);
+
+  // Run modally, only a dialog with an owner is modal to the window manager.
+  seen.endOnTimer = 7;
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0), 7);
+  EXPECT_EQ(DialogBoxIndirectParam(nullptr, &dialogTemplate, main, DialogProc, 0), 7);
+  EXPECT_EQ(seen.modalAtEnd, (std::vector<bool>{false, true}));
+  DestroyWindow(main);
+}
+
+TEST_F(GtkBackendTest, IconControlIsDrawnFromTheImageForTheScreensPixels) {
+  // A 32-pixel red image and a large blue one: which was drawn shows in the colour.
+  std::vector<win::SurfacePtr> images;
+  for (const auto& [size, blue] : {std::pair{32, 0.0}, std::pair{256, 1.0}}) {
+    images.emplace_back(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    cairo_t* cairo = cairo_create(images.back().get());
+    cairo_set_source_rgb(cairo, 1.0 - blue, 0.0, blue);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+  }
+  win::AddIconResource(300, std::move(images));
+  DialogTemplate dialogTemplate = Template();
+  dialogTemplate.items.push_back({WC_STATIC, "", 13, WS_VISIBLE | SS_ICON, 0, 10, 60, 21, 20, 300});
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND icon = GetDlgItem(dialog, 13);
+  struct Case {
+    int scale;
+    std::uint32_t colour;  // premultiplied ARGB in the middle
+  };
+  for (const Case c : {Case{2, 0xFF0000FFU}, Case{1, 0xFFFF0000U}}) {
+    SCOPED_TRACE(c.scale);
+    win::SetDesktopScale(c.scale);
+    SendMessage(icon, STM_SETICON, SendMessage(icon, STM_GETICON, 0, 0), 0);
+    cairo_surface_t* shown = nullptr;
+    g_object_get(backend->Widget(icon), "surface", &shown, nullptr);
+    ASSERT_NE(shown, nullptr);
+    double scaleX = 0;
+    double scaleY = 0;
+    cairo_surface_get_device_scale(shown, &scaleX, &scaleY);
+    EXPECT_EQ(scaleX, c.scale);
+    EXPECT_EQ(cairo_image_surface_get_width(shown), 32 * c.scale);
+    cairo_surface_flush(shown);
+    const auto* middle = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(shown) + 16 * c.scale * cairo_image_surface_get_stride(shown));
+    EXPECT_EQ(middle[16 * c.scale], c.colour);
+    cairo_surface_destroy(shown);
+  }
+  DestroyWindow(dialog);
+}
+
+TEST_F(GtkBackendTest, AnimationSettingIsFollowedLive) {
+  GtkSettings* settings = gtk_settings_get_default();
+  gboolean before = TRUE;
+  g_object_get(settings, "gtk-enable-animations", &before, nullptr);
+  for (const gboolean enabled : {FALSE, TRUE, FALSE}) {
+    SCOPED_TRACE(enabled);
+    g_object_set(settings, "gtk-enable-animations", enabled, nullptr);
+    BOOL animate = !enabled;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0));
+    EXPECT_EQ(animate, enabled);
+  }
+  g_object_set(settings, "gtk-enable-animations", before, nullptr);
 }
 
 }  // namespace
