@@ -33,8 +33,7 @@ PatternPtr GpBrush::MakePattern(cairo_t* cairo) const {
 }
 
 Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (brush == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(brush); status != Ok) return status;
   *brush = new (std::nothrow) GpBrush(SolidFill{color});
   if (*brush == nullptr) return OutOfMemory;
   return Ok;
@@ -68,9 +67,7 @@ Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
 }
 
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (pen == nullptr) return InvalidParameter;
-  *pen = nullptr;
+  if (Status status = BeginCreation(pen); status != Ok) return status;
   if (!detail::AllFinite({width}) || width < 0.0f) return InvalidParameter;
   if (unit != UnitWorld && unit != UnitPixel) return NotImplemented;
   *pen = new (std::nothrow) GpPen;

@@ -194,6 +194,16 @@ Status CheckHandle(const Object* handle) {
   return handle == nullptr ? InvalidParameter : Ok;
 }
 
+// The first check of every function that makes an object for an out-pointer: clears the
+// pointer, so that it is null after any failure, then gives GdiplusNotInitialized before
+// start-up, InvalidParameter for a null out-pointer, otherwise Ok.
+template <class Object>
+Status BeginCreation(Object** out) {
+  if (out != nullptr) *out = nullptr;
+  if (!detail::Started()) return GdiplusNotInitialized;
+  return out == nullptr ? InvalidParameter : Ok;
+}
+
 // The status of using `graphics` at all: GdiplusNotInitialized, InvalidParameter for null,
 // ObjectBusy while its device context is lent, otherwise Ok.
 Status CheckGraphics(const GpGraphics* graphics);

@@ -76,9 +76,7 @@ bool OnlyMoves(cairo_t* cairo, REAL dstwidth, REAL dstheight, REAL srcwidth, REA
 }  // namespace
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (bitmap == nullptr) return InvalidParameter;
-  *bitmap = nullptr;
+  if (Status status = BeginCreation(bitmap); status != Ok) return status;
   if (Status status = CheckGraphics(target); status != Ok) return status;
   if (width <= 0 || height <= 0) return InvalidParameter;
   // The bitmap has the target's resolution: on a screen of scale 2 it holds twice the pixels

@@ -115,9 +115,7 @@ void FontDescriptionFree::operator()(PangoFontDescription* description) const {
 }
 
 Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (font == nullptr) return InvalidParameter;
-  *font = nullptr;
+  if (Status status = BeginCreation(font); status != Ok) return status;
   if (hdc == nullptr || logfont == nullptr) return InvalidParameter;
   const double height = logfont->lfHeight;
   if (std::fabs(height) > kMaxFontPixels) return InvalidParameter;
@@ -157,15 +155,14 @@ Status GdipDeleteFont(GpFont* font) {
 }
 
 Status GdipStringFormatGetGenericTypographic(GpStringFormat** format) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (format == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(format); status != Ok) return status;
   *format = &GenericTypographic();
   return Ok;
 }
 
 Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** newFormat) {
-  if (Status status = CheckHandle(format); status != Ok) return status;
-  if (newFormat == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(newFormat); status != Ok) return status;
+  if (format == nullptr) return InvalidParameter;
   *newFormat = new (std::nothrow) GpStringFormat;
   if (*newFormat == nullptr) return OutOfMemory;
   (*newFormat)->align = format->align;
