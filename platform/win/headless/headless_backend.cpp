@@ -19,10 +19,18 @@ RECT ClientRect(HWND window) {
   return client;
 }
 
+// Device pixels of a side of `logical` pixels at `scale`. Beyond cairo's largest image side
+// the surface is made in an error state: such a client area has no pixels, and nothing
+// painted there lands anywhere.
+int DeviceSide(LONG logical, int scale) {
+  constexpr long long kBeyondImages = 32768;
+  return static_cast<int>(std::min(static_cast<long long>(logical) * scale, kBeyondImages));
+}
+
 SurfacePtr ClientSurface(HWND window, int scale) {
   const RECT client = ClientRect(window);
-  SurfacePtr surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right * scale, client.bottom * scale));
+  SurfacePtr surface(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, DeviceSide(client.right, scale), DeviceSide(client.bottom, scale)));
   cairo_surface_set_device_scale(surface.get(), scale, scale);
   return surface;
 }
