@@ -35,6 +35,10 @@ SurfacePtr ClientSurface(HWND window, int scale) {
   return surface;
 }
 
+bool Usable(cairo_surface_t* surface) {
+  return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 void HeadlessBackend::Pump() {
@@ -161,12 +165,21 @@ void HeadlessBackend::ResizeSurface(HWND window) {
   auto found = surfaces_.find(window);
   if (found == surfaces_.end()) return;
   SurfacePtr resized = ClientSurface(window, scale_);
+  cairo_surface_t* old = found->second.get();
   // The pixels stay where they were until the window paints again (stretched, when the
-  // scale changed).
-  const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(resized.get()));
-  cairo_set_source_surface(cairo.get(), found->second.get(), 0, 0);
-  cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cairo.get());
+  // scale changed); the rest of a new surface starts transparent, and is left untouched. A
+  // surface in an error state has no pixels to keep, nor room for them; cairo must not be
+  // given it as a source, which would leak the pattern it makes for the error.
+  if (Usable(old) && Usable(resized.get())) {
+    double scaleX = 1.0, scaleY = 1.0;
+    cairo_surface_get_device_scale(old, &scaleX, &scaleY);
+    const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(resized.get()));
+    cairo_set_source_surface(cairo.get(), old, 0, 0);
+    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cairo.get(), 0, 0, cairo_image_surface_get_width(old) / scaleX,
+                    cairo_image_surface_get_height(old) / scaleY);
+    cairo_fill(cairo.get());
+  }
   found->second = std::move(resized);
 }
 

@@ -351,6 +351,24 @@ TEST_F(WindowTest, PositionsAndSizesAreClampedToTheirRanges) {
             std::vector<LONG>({INT_MIN, INT_MAX - 2 * kMaxWindowPosition}));
 }
 
+// A client area of more device pixels than cairo's largest image has no surface to paint on;
+// resizing and rescaling such a window, to sizes that fit and sizes that do not, keeps every
+// usable surface at its size and leaks nothing (LeakSanitizer watches).
+TEST_F(WindowTest, AClientAreaBeyondTheLargestImageHasNoPixels) {
+  const HWND top = Make(WS_POPUP, 0, 0, 1'200'000'000, 20);
+  headless.SetScale(2);
+  EXPECT_NE(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  MoveWindow(top, 0, 0, 20000, 20, FALSE);
+  EXPECT_NE(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  MoveWindow(top, 0, 0, 30, 20, FALSE);
+  ASSERT_EQ(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(headless.Surface(top)), 60);
+  MoveWindow(top, 0, 0, 20000, 20, FALSE);
+  headless.SetScale(1);
+  ASSERT_EQ(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(headless.Surface(top)), 20000);
+}
+
 // A program that installs no back end learns why at its first window, in a process of its own.
 TEST(WindowDeathTest, AWindowWithoutABackEndEndsTheProgramSayingWhy) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
