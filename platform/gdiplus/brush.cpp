@@ -48,6 +48,7 @@ Status GdipDeleteBrush(GpBrush* brush) {
 Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
   if (Status status = CheckDrawable(graphics); status != Ok) return status;
   if (brush == nullptr || path == nullptr) return InvalidParameter;
+  if (path->ops.size() > kMaxFillSegments) return ValueOverflow;
   DrawScope scope(*graphics);
   cairo_set_fill_rule(graphics->cairo, path->fillMode == FillModeWinding
                                            ? CAIRO_FILL_RULE_WINDING

@@ -97,6 +97,11 @@ struct GpImage : detail::Counted<Testing::ObjectKind::Bitmap> {
   UINT height = 0;
 };
 
+// cairo's scan conversion sorts a path's edges again at every sub-row where they cross, so a
+// fill's time grows with the square of the segments that cross in the same rows: beyond this
+// many a fill (or a path gradient's outline) would take seconds (bench/graphics_bench.cpp).
+inline constexpr std::size_t kMaxFillSegments = 8192;
+
 // A path is recorded, not drawn: its figures are replayed into cairo whenever it is used.
 struct GpPath : detail::Counted<Testing::ObjectKind::Path> {
   struct Op {

@@ -174,6 +174,8 @@ Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** polyG
   if (count > 0) {
     gradient.center = {static_cast<REAL>(sumX / count), static_cast<REAL>(sumY / count)};
   }
+  // One mesh patch per outline point, each drawn on its own.
+  if (count > kMaxFillSegments) return ValueOverflow;
   gradient.surroundColors.assign(count, 0xFFFFFFFF);
   *polyGradient = new (std::nothrow) GpBrush(std::move(gradient));
   return *polyGradient == nullptr ? OutOfMemory : Ok;
