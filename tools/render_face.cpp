@@ -1,11 +1,11 @@
 // render_face: paints a counter face into a PNG file without any window, for a document, a
 // report or a server-rendered page. See Usage() for the options.
 #include <cairo.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -311,7 +311,8 @@ bool RollFitsInFrames(CounterState& state, const std::vector<std::int32_t>& targ
 }
 
 std::string FramePath(const std::string& output, int frame) {
-  const std::string stem = output.ends_with(".png") ? output.substr(0, output.size() - 4) : output;
+  // The name ends in .png, in whichever case (IsPngName).
+  const std::string stem = output.substr(0, output.size() - 4);
   char number[16];
   std::snprintf(number, sizeof number, "-%04d.png", frame);
   return stem + number;
