@@ -35,7 +35,9 @@ FaceLayout ComputeFaceLayout(const Gdiplus::RectF& face, const CounterState& sta
   const Gdiplus::RectF& inner = layout.inner;
   const double gap = state.cellGap * unit;
   const std::int32_t n = state.digitCount;
-  layout.cellWidth = (inner.Width + gap) / n - gap;
+  // One cell takes the whole digit area as it is: adding a gap that no second cell needs and
+  // taking it off again would lose the width to rounding once the gap dwarfs it.
+  layout.cellWidth = n == 1 ? static_cast<double>(inner.Width) : (inner.Width + gap) / n - gap;
   const double windowWidth = layout.cellWidth - 2.0 * state.cellInsetX * unit;
   const double windowHeight = inner.Height - 2.0 * state.cellInsetY * unit;
 

@@ -1,12 +1,19 @@
 // render_face: paints a counter face into a PNG file without any window, for a document, a
 // report or a server-rendered page. See Usage() for the options.
 #include <cairo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -39,10 +46,19 @@ Options:
   --wheels P,P,...   explicit wheel positions from the left, each 0 to below 10 (e.g. 9.5
                      shows a 9 rolling on to 0); one per wheel
   --roll-to V        roll the wheels from --value (or --wheels) to V and write every step
-                     as a numbered frame: OUTPUT-0000.png (the start), OUTPUT-0001.png, ...
+                     as a numbered frame: OUTPUT-0000.png (the start), OUTPUT-0001.png, ...;
+                     a roll of more than 10000 frames is refused
   --step S           how far a wheel turns per frame when rolling, in digits (default 0.2)
   --help             this text
+  --version          the version of render_face
+
+An existing file is replaced only once its new picture is completely written.
 )";
+
+// Frames are numbered with four digits, OUTPUT-0000.png to OUTPUT-9999.png. A roll that needs
+// more (a step too small for the distance, or one too small to move a wheel at all) is refused
+// before anything is written.
+constexpr int kMaxFrames = 10000;
 
 struct Options {
   int style = 0;
@@ -79,6 +95,12 @@ double ParseFinite(std::string_view text, std::string_view option) {
   return value;
 }
 
+bool IsPngName(const std::string& name) {
+  std::string extension = std::filesystem::path(name).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png";
+}
+
 Options ParseArguments(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -87,10 +109,21 @@ Options ParseArguments(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       std::exit(0);
     }
+    if (argument == "--version") {
+      std::printf("render_face %s\n", TGC_VERSION);
+      std::exit(0);
+    }
     if (!argument.starts_with("--")) {
       if (!options.output.empty()) Fail("more than one output file given");
       options.output = argument;
       continue;
+    }
+    constexpr std::string_view kTakesValue[] = {"--style",  "--size",     "--scale",
+                                                "--digits", "--decimals", "--value",
+                                                "--wheels", "--roll-to",  "--step"};
+    if (std::find(std::begin(kTakesValue), std::end(kTakesValue), argument) ==
+        std::end(kTakesValue)) {
+      Fail("unknown option " + std::string(argument));
     }
     if (i + 1 >= argc) Fail(std::string(argument) + " needs a value");
     const std::string_view value = argv[++i];
@@ -130,11 +163,12 @@ Options ParseArguments(int argc, char** argv) {
     } else if (argument == "--step") {
       options.step = ParseFinite(value, argument);
       if (options.step <= 0.0) Fail("--step must be positive");
-    } else {
-      Fail("unknown option " + std::string(argument));
     }
   }
   if (options.output.empty()) Fail("no output file given");
+  if (!IsPngName(options.output)) {
+    Fail("'" + options.output + "' does not end in .png: render_face writes PNG pictures only");
+  }
   if (options.width > 16384 / options.scale || options.height > 16384 / options.scale) {
     Fail("--size times --scale must be at most 16384x16384");
   }
@@ -147,6 +181,89 @@ Options ParseArguments(int argc, char** argv) {
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+// A file beside `path`, named so that nobody takes it for the picture, open for writing;
+// -1 with errno set when the folder takes no new file.
+int OpenTemporaryBeside(const std::string& path, std::string& temporary) {
+  temporary = FolderOf(path) + "/." + std::filesystem::path(path).filename().string() + ".XXXXXX";
+  return mkstemp(temporary.data());
+}
+
+// Refuses, before any work, an output that cannot be written: a folder, a file that may not be
+// changed, or a folder that takes no new file (where the picture is written before it is put
+// in place).
+void CheckWritable(const std::string& output) {
+  std::error_code error;
+  if (std::filesystem::is_directory(output, error)) Fail("'" + output + "' is a folder");
+  if (access(output.c_str(), F_OK) == 0 && access(output.c_str(), W_OK) != 0) {
+    Fail("cannot write '" + output + "': " + std::strerror(errno));
+  }
+  std::string temporary;
+  const int file = OpenTemporaryBeside(output, temporary);
+  if (file < 0) Fail("cannot write in '" + FolderOf(output) + "': " + std::strerror(errno));
+  close(file);
+  unlink(temporary.c_str());
+}
+
+struct PngSink {
+  int file;
+  int error = 0;  // errno of the first write that failed
+};
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<PngSink*>(closure);
+  while (length > 0) {
+    const ssize_t written = write(sink->file, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      sink->error = written < 0 ? errno : ENOSPC;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Writes the surface as a PNG to a temporary file beside `path` and renames it over `path` only
+// once complete, so that a failure part-way (a full disk, a file-size limit) leaves whatever
+// was at `path` as it was. The new file has the mode of the file it replaces, or the mode a
+// new file gets.
+bool WritePng(cairo_surface_t* surface, const std::string& path) {
+  std::string temporary;
+  PngSink sink{OpenTemporaryBeside(path, temporary)};
+  if (sink.file < 0) {
+    std::fprintf(stderr, "render_face: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  struct stat existing {};
+  mode_t mode = 0;
+  if (stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const bool complete =
+      fchmod(sink.file, mode) == 0 &&
+      cairo_surface_write_to_png_stream(surface, WriteToFile, &sink) == CAIRO_STATUS_SUCCESS;
+  if (sink.error == 0 && !complete) sink.error = errno != 0 ? errno : EIO;
+  if (close(sink.file) != 0 && sink.error == 0) sink.error = errno;
+  if (sink.error == 0 && rename(temporary.c_str(), path.c_str()) != 0) sink.error = errno;
+  if (sink.error != 0) {
+    unlink(temporary.c_str());
+    std::fprintf(stderr, "render_face: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(sink.error));
+    return false;
+  }
+  return true;
+}
 
 // Paints the face as the counter window's back buffer holds it, and writes it to `path`.
 bool WriteFace(CounterState& state, const Options& options, const std::string& path) {
@@ -163,15 +280,39 @@ bool WriteFace(CounterState& state, const Options& options, const std::string& p
   DrawCounterFace(Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(options.width),
                                  static_cast<float>(options.height)),
                   state, &graphics);
-  if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "render_face: cannot write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return WritePng(surface.get(), path);
+}
+
+std::vector<double> Positions(const CounterState& state) {
+  std::vector<double> positions;
+  for (const auto& wheel : state.wheels) positions.push_back(wheel->position);
+  return positions;
+}
+
+// One frame's step of a roll; false once no wheel's position changes, which ends the roll. A
+// wheel can count as moving and yet stay where it is: a step too small to change its position's
+// number never brings it to its target.
+bool RollOn(CounterState& state, const std::vector<std::int32_t>& targets) {
+  const std::vector<double> before = Positions(state);
+  StepWheels(state, targets);
+  return Positions(state) != before;
+}
+
+// Whether the roll reaches its targets within kMaxFrames frames. Leaves the wheels where they
+// were.
+bool RollFitsInFrames(CounterState& state, const std::vector<std::int32_t>& targets) {
+  const std::vector<double> start = Positions(state);
+  int frames = 1;
+  while (frames <= kMaxFrames && RollOn(state, targets)) ++frames;
+  // A roll that stalls before its targets would need frames without end.
+  const bool arrived = !StepWheels(state, targets);
+  for (std::size_t i = 0; i < start.size(); ++i) state.wheels[i]->position = start[i];
+  return frames <= kMaxFrames && arrived;
 }
 
 std::string FramePath(const std::string& output, int frame) {
-  const std::string stem = output.ends_with(".png") ? output.substr(0, output.size() - 4) : output;
+  // The name ends in .png, in whichever case (IsPngName).
+  const std::string stem = output.substr(0, output.size() - 4);
   char number[16];
   std::snprintf(number, sizeof number, "-%04d.png", frame);
   return stem + number;
@@ -181,6 +322,38 @@ std::string FramePath(const std::string& output, int frame) {
 
 int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);
+  CheckWritable(options.output);
+  // Beyond a file-size limit a write fails (and the file in progress is removed) instead of
+  // the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  CounterState state;
+  state.style = options.style;
+  state.digitCount = options.digits;
+  state.decimalCount = options.decimals;
+  state.step = options.step;
+  state.BuildWheels();
+  state.value = options.value;
+  if (options.wheels.empty()) {
+    const std::vector<std::int32_t> targets = ComputeTargets(state);
+    for (std::size_t i = 0; i < targets.size(); ++i) state.wheels[i]->position = targets[i];
+  } else {
+    for (std::size_t i = 0; i < options.wheels.size(); ++i) {
+      state.wheels[i]->position = options.wheels[i];
+    }
+  }
+  std::vector<std::int32_t> targets;
+  if (options.rollTo) {
+    state.value = *options.rollTo;
+    targets = ComputeTargets(state);
+    if (!RollFitsInFrames(state, targets)) {
+      char message[160];
+      std::snprintf(message, sizeof message,
+                    "the roll to %g at --step %g takes more than %d frames; take a larger --step",
+                    *options.rollTo, options.step, kMaxFrames);
+      Fail(message);
+    }
+  }
 
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartupInput input;
@@ -189,36 +362,14 @@ int main(int argc, char** argv) {
   // in a counter window, then match the picture's resolution.
   win::SetDesktopScale(options.scale);
   int status = 0;
-  {
-    CounterState state;
-    state.style = options.style;
-    state.digitCount = options.digits;
-    state.decimalCount = options.decimals;
-    state.step = options.step;
-    state.BuildWheels();
-    state.value = options.value;
-    if (options.wheels.empty()) {
-      const std::vector<std::int32_t> targets = ComputeTargets(state);
-      for (std::size_t i = 0; i < targets.size(); ++i) state.wheels[i]->position = targets[i];
-    } else {
-      for (std::size_t i = 0; i < options.wheels.size(); ++i) {
-        state.wheels[i]->position = options.wheels[i];
-      }
-    }
-
-    if (!options.rollTo) {
-      status = WriteFace(state, options, options.output) ? 0 : 1;
-    } else {
-      state.value = *options.rollTo;
-      const std::vector<std::int32_t> targets = ComputeTargets(state);
-      int frame = 0;
-      bool moving = true;
-      while (status == 0 && moving) {
-        if (!WriteFace(state, options, FramePath(options.output, frame++))) status = 1;
-        moving = StepWheels(state, targets);
-      }
-      if (status == 0) std::printf("%d frames\n", frame);
-    }
+  if (!options.rollTo) {
+    status = WriteFace(state, options, options.output) ? 0 : 1;
+  } else {
+    int frame = 0;
+    do {
+      if (!WriteFace(state, options, FramePath(options.output, frame++))) status = 1;
+    } while (status == 0 && frame < kMaxFrames && RollOn(state, targets));
+    if (status == 0) std::printf("%d frames\n", frame);
   }
   Gdiplus::GdiplusShutdown(token);
   return status;

@@ -104,8 +104,7 @@ PatternPtr GpBrush::MakePattern(cairo_t* cairo) const {
 }
 
 Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (brush == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(brush); status != Ok) return status;
   *brush = new (std::nothrow) GpBrush(SolidFill{color});
   if (*brush == nullptr) return OutOfMemory;
   return Ok;
@@ -120,6 +119,7 @@ Status GdipDeleteBrush(GpBrush* brush) {
 Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
   if (Status status = CheckDrawable(graphics); status != Ok) return status;
   if (brush == nullptr || path == nullptr) return InvalidParameter;
+  if (path->ops.size() > kMaxFillSegments) return ValueOverflow;
   DrawScope scope(*graphics);
   cairo_set_fill_rule(graphics->cairo, path->fillMode == FillModeWinding
                                            ? CAIRO_FILL_RULE_WINDING
@@ -139,9 +139,7 @@ Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
 }
 
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (pen == nullptr) return InvalidParameter;
-  *pen = nullptr;
+  if (Status status = BeginCreation(pen); status != Ok) return status;
   if (!detail::AllFinite({width}) || width < 0.0f) return InvalidParameter;
   if (unit != UnitWorld && unit != UnitPixel) return NotImplemented;
   *pen = new (std::nothrow) GpPen;

@@ -84,6 +84,8 @@ Status GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
 Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
                       REAL sweepAngle);
 Status GdipClosePathFigure(GpPath* path);
+// A path of more than 8192 segments (lines, curves of arcs, closes and figure starts) is refused
+// with ValueOverflow: where they cross, the time to fill grows with the square of their number.
 Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 Status GdipDeletePath(GpPath* path);
 
@@ -110,7 +112,8 @@ Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2
 // between the given positions, which rise from 0 to 1.
 Status GdipSetLineBlend(GpLineGradient* brush, const REAL* blend, const REAL* positions, INT count);
 // A gradient from a centre point to the outline of a path (flattened into points): the
-// centre colour at the centre, each outline point's surround colour at that point.
+// centre colour at the centre, each outline point's surround colour at that point. An outline
+// of more than 8192 points is refused with ValueOverflow.
 Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** polyGradient);
 Status GdipSetPathGradientCenterColor(GpPathGradient* brush, ARGB color);
 Status GdipSetPathGradientCenterPoint(GpPathGradient* brush, const GpPointF* point);
@@ -152,7 +155,8 @@ Status GdipDeleteStringFormat(GpStringFormat* format);
 // keeps it on one line and places it starting at X (Near), centred on X (Center) or ending at
 // X (Far); a wider rectangle wraps it and places it inside. Heights work the same way
 // vertically. `length` -1 reads up to the terminator. codepointsFitted and linesFilled may be
-// null.
+// null. Texts longer than 16384 characters (UTF-16 units), or 2048 when the rectangle wraps
+// them, are refused with ValueOverflow: pango's time grows faster than the text.
 Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
                       const RectF* layoutRect, const GpStringFormat* stringFormat,
                       const GpBrush* brush);

@@ -97,6 +97,11 @@ struct GpImage : detail::Counted<Testing::ObjectKind::Bitmap> {
   UINT height = 0;
 };
 
+// cairo's scan conversion sorts a path's edges again at every sub-row where they cross, so a
+// fill's time grows with the square of the segments that cross in the same rows: beyond this
+// many a fill (or a path gradient's outline) would take seconds (bench/graphics_bench.cpp).
+inline constexpr std::size_t kMaxFillSegments = 8192;
+
 // A path is recorded, not drawn: its figures are replayed into cairo whenever it is used.
 struct GpPath : detail::Counted<Testing::ObjectKind::Path> {
   struct Op {
@@ -192,6 +197,16 @@ template <class Object>
 Status CheckHandle(const Object* handle) {
   if (!detail::Started()) return GdiplusNotInitialized;
   return handle == nullptr ? InvalidParameter : Ok;
+}
+
+// The first check of every function that makes an object for an out-pointer: clears the
+// pointer, so that it is null after any failure, then gives GdiplusNotInitialized before
+// start-up, InvalidParameter for a null out-pointer, otherwise Ok.
+template <class Object>
+Status BeginCreation(Object** out) {
+  if (out != nullptr) *out = nullptr;
+  if (!detail::Started()) return GdiplusNotInitialized;
+  return out == nullptr ? InvalidParameter : Ok;
 }
 
 // The status of using `graphics` at all: GdiplusNotInitialized, InvalidParameter for null,

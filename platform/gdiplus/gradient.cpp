@@ -95,9 +95,7 @@ PatternPtr PathPattern(cairo_t* cairo, const PathGradient& gradient) {
 Status GdipCreateLineBrushFromRect(const GpRectF* rect, ARGB color1, ARGB color2,
                                    LinearGradientMode mode, WrapMode wrapMode,
                                    GpLineGradient** lineGradient) {
-  if (Status status = CheckStarted(); status != Ok) return status;
-  if (lineGradient == nullptr) return InvalidParameter;
-  *lineGradient = nullptr;
+  if (Status status = BeginCreation(lineGradient); status != Ok) return status;
   if (rect == nullptr || !detail::AllFinite({rect->X, rect->Y, rect->Width, rect->Height})) {
     return InvalidParameter;
   }
@@ -159,9 +157,7 @@ Status GdipSetLineBlend(GpLineGradient* brush, const REAL* blend, const REAL* po
 }
 
 Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** polyGradient) {
-  if (Status status = CheckStarted(); status != Ok) return status;
-  if (polyGradient == nullptr) return InvalidParameter;
-  *polyGradient = nullptr;
+  if (Status status = BeginCreation(polyGradient); status != Ok) return status;
   if (path == nullptr) return InvalidParameter;
   PathGradient gradient;
   gradient.figures = path->Flatten();
@@ -178,6 +174,8 @@ Status GdipCreatePathGradientFromPath(const GpPath* path, GpPathGradient** polyG
   if (count > 0) {
     gradient.center = {static_cast<REAL>(sumX / count), static_cast<REAL>(sumY / count)};
   }
+  // One mesh patch per outline point, each drawn on its own.
+  if (count > kMaxFillSegments) return ValueOverflow;
   gradient.surroundColors.assign(count, 0xFFFFFFFF);
   *polyGradient = new (std::nothrow) GpBrush(std::move(gradient));
   return *polyGradient == nullptr ? OutOfMemory : Ok;

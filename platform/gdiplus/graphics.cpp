@@ -65,9 +65,7 @@ DrawScope::~DrawScope() {
 }
 
 Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (graphics == nullptr) return InvalidParameter;
-  *graphics = nullptr;
+  if (Status status = BeginCreation(graphics); status != Ok) return status;
   if (hdc == nullptr || hdc->cairo == nullptr) return InvalidParameter;
   // A device context whose cairo context has already failed would swallow every drawing.
   if (cairo_status(hdc->cairo) != CAIRO_STATUS_SUCCESS) return GenericError;
@@ -81,9 +79,7 @@ Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
 }
 
 Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (graphics == nullptr) return InvalidParameter;
-  *graphics = nullptr;
+  if (Status status = BeginCreation(graphics); status != Ok) return status;
   if (hwnd == nullptr) return InvalidParameter;
   // Windows paint through their device contexts; only the desktop has a context here.
   if (hwnd != GetDesktopWindow()) return NotImplemented;
@@ -94,9 +90,7 @@ Status GdipCreateFromHWND(HWND hwnd, GpGraphics** graphics) {
 }
 
 Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (graphics == nullptr) return InvalidParameter;
-  *graphics = nullptr;
+  if (Status status = BeginCreation(graphics); status != Ok) return status;
   if (image == nullptr) return InvalidParameter;
   CairoPtr cairo(cairo_create(image->surface.get()), cairo_destroy);
   if (cairo_status(cairo.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;

@@ -163,9 +163,7 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
 }  // namespace
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (bitmap == nullptr) return InvalidParameter;
-  *bitmap = nullptr;
+  if (Status status = BeginCreation(bitmap); status != Ok) return status;
   if (Status status = CheckGraphics(target); status != Ok) return status;
   if (width <= 0 || height <= 0) return InvalidParameter;
   // The bitmap has the target's resolution: on a screen of scale 2 it holds twice the pixels

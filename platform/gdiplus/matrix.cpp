@@ -26,8 +26,7 @@ bool ValidOrder(MatrixOrder order) {
 }  // namespace
 
 Status GdipCreateMatrix(GpMatrix** matrix) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (matrix == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(matrix); status != Ok) return status;
   *matrix = new (std::nothrow) GpMatrix;
   if (*matrix == nullptr) return OutOfMemory;
   cairo_matrix_init_identity(&(*matrix)->matrix);
@@ -35,8 +34,8 @@ Status GdipCreateMatrix(GpMatrix** matrix) {
 }
 
 Status GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix) {
-  if (Status status = CheckHandle(matrix); status != Ok) return status;
-  if (cloneMatrix == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(cloneMatrix); status != Ok) return status;
+  if (matrix == nullptr) return InvalidParameter;
   *cloneMatrix = new (std::nothrow) GpMatrix;
   if (*cloneMatrix == nullptr) return OutOfMemory;
   (*cloneMatrix)->matrix = matrix->matrix;

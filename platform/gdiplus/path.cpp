@@ -69,9 +69,7 @@ std::vector<std::vector<PointF>> GpPath::Flatten() const {
 }
 
 Status GdipCreatePath(FillMode fillMode, GpPath** path) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (path == nullptr) return InvalidParameter;
-  *path = nullptr;
+  if (Status status = BeginCreation(path); status != Ok) return status;
   if (fillMode != FillModeAlternate && fillMode != FillModeWinding) return InvalidParameter;
   GpPath* made = new (std::nothrow) GpPath;
   if (made == nullptr) return OutOfMemory;

@@ -25,6 +25,19 @@ namespace {
 constexpr double kMaxFontPixels = 32767.0;
 constexpr double kDefaultEmPixels = 12.0;  // for an lfHeight of 0
 
+// pango's work grows faster than the text: on one line it places every tab by the width of all
+// that comes before it, and wrapping shapes the rest of a run again for every line it breaks.
+// Beyond these lengths one call would take seconds (see bench/graphics_bench.cpp).
+constexpr std::size_t kMaxTextLength = 16384;
+constexpr std::size_t kMaxWrappedTextLength = 2048;
+
+// Whether a layout rectangle this wide wraps the text: pango takes the wrapping width as an int
+// of 1/1024 pixels, and wider rectangles never wrap.
+bool Wraps(const RectF& rect) {
+  return rect.Width > 0.0f &&
+         static_cast<double>(rect.Width) * PANGO_SCALE < std::numeric_limits<int>::max();
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // not a character
   if (c < 0x80) {
@@ -74,9 +87,8 @@ struct PlacedText {
 // format's alignments.
 PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& font,
                   const RectF& rect, const GpStringFormat& format) {
-  // pango takes the wrapping width as an int of 1/1024 pixels; wider rectangles never wrap.
   const double wrapWidth = static_cast<double>(rect.Width) * PANGO_SCALE;
-  const bool wraps = rect.Width > 0.0f && wrapWidth < std::numeric_limits<int>::max();
+  const bool wraps = Wraps(rect);
   const PangoAlignment alignment = format.align == StringAlignmentCenter ? PANGO_ALIGN_CENTER
                                    : format.align == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT;
@@ -195,6 +207,7 @@ Status PrepareText(GpGraphics* graphics, const WCHAR* string, INT length, const 
     return InvalidParameter;
   }
   std::size_t count = length == -1 ? std::wcslen(string) : static_cast<std::size_t>(length);
+  if (count > (Wraps(*layoutRect) ? kMaxWrappedTextLength : kMaxTextLength)) return ValueOverflow;
   while (count > 0 && string[count - 1] == L' ') --count;
   text = ToUtf8(string, count);
   return Ok;
@@ -207,9 +220,7 @@ void FontDescriptionFree::operator()(PangoFontDescription* description) const {
 }
 
 Status GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (font == nullptr) return InvalidParameter;
-  *font = nullptr;
+  if (Status status = BeginCreation(font); status != Ok) return status;
   if (hdc == nullptr || logfont == nullptr) return InvalidParameter;
   const double height = logfont->lfHeight;
   if (std::fabs(height) > kMaxFontPixels) return InvalidParameter;
@@ -249,15 +260,14 @@ Status GdipDeleteFont(GpFont* font) {
 }
 
 Status GdipStringFormatGetGenericTypographic(GpStringFormat** format) {
-  if (!detail::Started()) return GdiplusNotInitialized;
-  if (format == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(format); status != Ok) return status;
   *format = &GenericTypographic();
   return Ok;
 }
 
 Status GdipCloneStringFormat(const GpStringFormat* format, GpStringFormat** newFormat) {
-  if (Status status = CheckHandle(format); status != Ok) return status;
-  if (newFormat == nullptr) return InvalidParameter;
+  if (Status status = BeginCreation(newFormat); status != Ok) return status;
+  if (format == nullptr) return InvalidParameter;
   *newFormat = new (std::nothrow) GpStringFormat;
   if (*newFormat == nullptr) return OutOfMemory;
   (*newFormat)->align = format->align;

@@ -1,5 +1,7 @@
 #include "platform/mfc/wnd.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -98,9 +100,15 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                     const RECT& rect, CWnd* parentWnd, UINT id, LPVOID param) {
   if (m_hWnd != nullptr) return FALSE;
   creatingWindow = this;
+  // The size is worked out in 64 bits: a rectangle may span more than int holds, and the
+  // window system clamps what it is given.
+  auto span = [](LONG from, LONG to) {
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(to) - from, INT_MIN, INT_MAX));
+  };
   const HWND window = ::CreateWindowEx(
-      exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
-      rect.bottom - rect.top, parentWnd ? parentWnd->m_hWnd : nullptr,
+      exStyle, className, windowName, style, rect.left, rect.top, span(rect.left, rect.right),
+      span(rect.top, rect.bottom), parentWnd ? parentWnd->m_hWnd : nullptr,
       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), AfxGetInstanceHandle(), param);
   if (creatingWindow == this) {
     // The class's procedure is not AfxWndProc, so no message attached us: do it now.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <unordered_map>
@@ -84,6 +85,19 @@ int CopyText(const std::string& text, LPSTR buffer, int bufferSize) {
   return count;
 }
 
+// A coordinate worked out in 64 bits, stopped at the ends of int.
+LONG Saturated(long long value) {
+  return static_cast<LONG>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The rectangle of a window placed at (x, y) with the given size, each clamped to its range.
+RECT Placed(int x, int y, int width, int height) {
+  const LONG left = std::clamp(x, kMinWindowPosition, kMaxWindowPosition);
+  const LONG top = std::clamp(y, kMinWindowPosition, kMaxWindowPosition);
+  return {left, top, left + std::clamp(width, 0, kMaxWindowSize),
+          top + std::clamp(height, 0, kMaxWindowSize)};
+}
+
 RECT ClientRect(const Window& window) {
   return {0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
 }
@@ -140,13 +154,13 @@ std::vector<HWND> AllWindows() {
 bool AnyWindowBesidesDesktop() { return TheCore().windows.size() > 1; }
 
 POINT ScreenOrigin(const Window& window) {
-  POINT origin{0, 0};
+  long long x = 0, y = 0;
   for (const Window* w = &window; w != nullptr && w->handle != GetDesktopWindow();
        w = Find(w->parent)) {
-    origin.x += w->rect.left;
-    origin.y += w->rect.top;
+    x += w->rect.left;
+    y += w->rect.top;
   }
-  return origin;
+  return {Saturated(x), Saturated(y)};
 }
 
 HWND TopLevelOf(HWND handle) {
@@ -230,7 +244,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   window.exStyle = exStyle;
   window.id = child ? reinterpret_cast<UINT_PTR>(menu) : 0;
   window.text = windowName ? windowName : "";
-  window.rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+  window.rect = win::detail::Placed(x, y, width, height);
   const HWND handle = window.handle;
   TheCore().windows.emplace(handle, std::move(record));
   Find(window.parent)->children.push_back(handle);
@@ -452,8 +466,9 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   const Window* w = Find(window);
   if (w == nullptr || rect == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
-  *rect = {origin.x, origin.y, origin.x + (w->rect.right - w->rect.left),
-           origin.y + (w->rect.bottom - w->rect.top)};
+  *rect = {origin.x, origin.y,
+           win::detail::Saturated(static_cast<long long>(origin.x) + w->rect.right - w->rect.left),
+           win::detail::Saturated(static_cast<long long>(origin.y) + w->rect.bottom - w->rect.top)};
   return TRUE;
 }
 
@@ -461,8 +476,8 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   const Window* w = Find(window);
   if (w == nullptr || point == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = win::detail::Saturated(static_cast<long long>(point->x) - origin.x);
+  point->y = win::detail::Saturated(static_cast<long long>(point->y) - origin.y);
   return TRUE;
 }
 
@@ -470,8 +485,8 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   const Window* w = Find(window);
   if (w == nullptr || point == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x = win::detail::Saturated(static_cast<long long>(point->x) + origin.x);
+  point->y = win::detail::Saturated(static_cast<long long>(point->y) + origin.y);
   return TRUE;
 }
 
@@ -479,15 +494,16 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   Window* w = Find(window);
   if (w == nullptr || window == GetDesktopWindow()) return FALSE;
   const RECT old = w->rect;
-  w->rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
-  const bool widthChanged = (old.right - old.left) != (w->rect.right - w->rect.left);
-  const bool heightChanged = (old.bottom - old.top) != (w->rect.bottom - w->rect.top);
+  w->rect = win::detail::Placed(x, y, width, height);
+  const LONG newWidth = w->rect.right - w->rect.left;
+  const LONG newHeight = w->rect.bottom - w->rect.top;
+  const bool widthChanged = (old.right - old.left) != newWidth;
+  const bool heightChanged = (old.bottom - old.top) != newHeight;
   const UINT classStyle = w->windowClass.style;
   win::detail::Notify(window, win::WindowChange::Rect);
   if (widthChanged || heightChanged) {
-    SendMessage(
-        window, WM_SIZE, 0,
-        MAKELPARAM(static_cast<WORD>(std::max(width, 0)), static_cast<WORD>(std::max(height, 0))));
+    SendMessage(window, WM_SIZE, 0,
+                MAKELPARAM(static_cast<WORD>(newWidth), static_cast<WORD>(newHeight)));
   }
   if (repaint || (widthChanged && (classStyle & CS_HREDRAW) != 0) ||
       (heightChanged && (classStyle & CS_VREDRAW) != 0)) {

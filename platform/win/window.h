@@ -86,6 +86,19 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* windowClass);
 int GetClassName(HWND window, LPSTR buffer, int bufferSize);
 
+namespace win {
+
+// Window positions and sizes are kept within what the window messages carry in their 16-bit
+// halves (WM_MOVE, WM_SIZE) and what an X server keeps: CreateWindowEx and MoveWindow clamp a
+// position to kMinWindowPosition..kMaxWindowPosition and a size to 0..kMaxWindowSize each way.
+// A window's edges and sizes then never overflow; screen coordinates, which add up the
+// positions of a window's ancestors, and points mapped between windows stop at the ends of int.
+inline constexpr int kMinWindowPosition = -32768;
+inline constexpr int kMaxWindowPosition = 32767;
+inline constexpr int kMaxWindowSize = 32767;
+
+}  // namespace win
+
 // Sends WM_NCCREATE and WM_CREATE before it returns; a window whose WM_NCCREATE answers FALSE
 // or whose WM_CREATE answers -1 is destroyed again and the result is null. A child needs a
 // valid parent; `menu` carries a child's control identifier.

@@ -107,18 +107,24 @@ TEST(ComputeFaceLayout, FrameCellsWindowsAndGapsPerStyle) {
   }
 }
 
+// One cell is the whole digit area, whatever the gap: a gap that no second cell needs never
+// enters its width, where even 1e18 would swamp it.
 TEST(ComputeFaceLayout, OneWheelAndNoMargin) {
-  CounterState state;
-  state.digitCount = 1;
-  state.margin = 0.0;
-  const FaceLayout layout = ComputeFaceLayout({10, 20, 200, 50}, state);
-  ExpectRect(layout.outer, 10, 20, 200, 50);
-  ExpectRect(layout.middle, 10, 20, 200, 50);
-  ExpectRect(layout.inner, 10, 20, 200, 50);
-  EXPECT_DOUBLE_EQ(layout.cellWidth, 200.0);
-  ASSERT_EQ(layout.windows.size(), 1u);
-  ExpectRect(layout.windows[0], 11, 21, 198, 48);
-  EXPECT_TRUE(layout.gaps.empty());
+  for (double gap : {2.0, 1e18, 1e20, static_cast<double>(std::numeric_limits<float>::max())}) {
+    SCOPED_TRACE(gap);
+    CounterState state;
+    state.digitCount = 1;
+    state.margin = 0.0;
+    state.cellGap = gap;
+    const FaceLayout layout = ComputeFaceLayout({10, 20, 200, 50}, state);
+    ExpectRect(layout.outer, 10, 20, 200, 50);
+    ExpectRect(layout.middle, 10, 20, 200, 50);
+    ExpectRect(layout.inner, 10, 20, 200, 50);
+    EXPECT_DOUBLE_EQ(layout.cellWidth, 200.0);
+    ASSERT_EQ(layout.windows.size(), 1u);
+    ExpectRect(layout.windows[0], 11, 21, 198, 48);
+    EXPECT_TRUE(layout.gaps.empty());
+  }
 }
 
 // Every window lies inside the digit area and left of the next, for faces of many shapes.

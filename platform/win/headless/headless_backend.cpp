@@ -20,12 +20,24 @@ RECT ClientRect(HWND window) {
   return client;
 }
 
+// Device pixels of a side of `logical` pixels at `scale`. Beyond cairo's largest image side
+// the surface is made in an error state: such a client area has no pixels, and nothing
+// painted there lands anywhere.
+int DeviceSide(LONG logical, int scale) {
+  constexpr long long kBeyondImages = 32768;
+  return static_cast<int>(std::min(static_cast<long long>(logical) * scale, kBeyondImages));
+}
+
 SurfacePtr ClientSurface(HWND window, int scale) {
   const RECT client = ClientRect(window);
-  SurfacePtr surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, client.right * scale, client.bottom * scale));
+  SurfacePtr surface(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, DeviceSide(client.right, scale), DeviceSide(client.bottom, scale)));
   cairo_surface_set_device_scale(surface.get(), scale, scale);
   return surface;
+}
+
+bool Usable(cairo_surface_t* surface) {
+  return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -159,12 +171,21 @@ void HeadlessBackend::ResizeSurface(HWND window) {
   auto found = surfaces_.find(window);
   if (found == surfaces_.end()) return;
   SurfacePtr resized = ClientSurface(window, scale_);
+  cairo_surface_t* old = found->second.get();
   // The pixels stay where they were until the window paints again (stretched, when the
-  // scale changed).
-  const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(resized.get()));
-  cairo_set_source_surface(cairo.get(), found->second.get(), 0, 0);
-  cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint(cairo.get());
+  // scale changed); the rest of a new surface starts transparent, and is left untouched. A
+  // surface in an error state has no pixels to keep, nor room for them; cairo must not be
+  // given it as a source, which would leak the pattern it makes for the error.
+  if (Usable(old) && Usable(resized.get())) {
+    double scaleX = 1.0, scaleY = 1.0;
+    cairo_surface_get_device_scale(old, &scaleX, &scaleY);
+    const std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(resized.get()));
+    cairo_set_source_surface(cairo.get(), old, 0, 0);
+    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cairo.get(), 0, 0, cairo_image_surface_get_width(old) / scaleX,
+                    cairo_image_surface_get_height(old) / scaleY);
+    cairo_fill(cairo.get());
+  }
   found->second = std::move(resized);
 }
 

@@ -3,7 +3,8 @@
 // nothing happens until the owner pumps: Pump delivers queued messages, the timers due at the
 // counter's reading and the pending paints of visible windows. The screen has a scale (1 unless
 // set): each client area holds scale x scale device pixels per logical pixel, as a window on a
-// high-density monitor does. A modal loop calls the modal
+// high-density monitor does; one of more than cairo's largest image side (32767 device pixels)
+// either way has none, and its surface is in an error state. A modal loop calls the modal
 // driver once with the dialog; if the dialog is still not ended when the driver returns (or
 // there is no driver), nothing else could end it, so the loop gives up and DialogBox returns
 // -1.

@@ -178,6 +178,27 @@ TEST_F(GdiplusTest, FullEllipseAndZeroSizeFigures) {
   EXPECT_EQ(Alpha(canvas.Pixel(0, 12)), 0);
 }
 
+// A path of up to 8192 segments fills, and makes a path gradient's outline; more are refused,
+// and a refused fill leaves the canvas as it was.
+TEST_F(GdiplusTest, PathsBeyondTheirLimitAreRefused) {
+  for (const auto& [segments, status] : {std::pair{8192, Ok}, std::pair{8194, ValueOverflow}}) {
+    SCOPED_TRACE(segments);
+    Canvas canvas(8, 8);
+    GpPath* path = NewPath();
+    // Each line joins the figure with a segment to its start, then runs to its end.
+    for (int i = 0; i < segments / 2; ++i) {
+      const auto y = static_cast<REAL>(i % 8);
+      ASSERT_EQ(GdipAddPathLine(path, 8, y, 0, y + 1), Ok);
+    }
+    EXPECT_EQ(GdipFillPath(canvas.graphics(), black_, path), status);
+    EXPECT_EQ(canvas.InkBox().Width() > 0, status == Ok);
+    GpPathGradient* gradient = nullptr;
+    EXPECT_EQ(GdipCreatePathGradientFromPath(path, &gradient), status);
+    if (gradient != nullptr) GdipDeleteBrush(gradient);
+    GdipDeletePath(path);
+  }
+}
+
 TEST_F(GdiplusTest, PenWidthAndItsOnePixelMinimum) {
   struct Case {
     REAL width;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -49,6 +51,92 @@ TEST(GdiplusLifetime, CallsOutsideStartUpAndShutdownFail) {
   for (int which = 0; which < 4; ++which) {
     SCOPED_TRACE(which);
     EXPECT_EQ(CallsThatNeedStartUp(which), GdiplusNotInitialized);
+  }
+}
+
+// What a creation call left: its status, and whether its out-pointer was cleared.
+struct Outcome {
+  Status status;
+  bool cleared;
+};
+
+// Runs `call` with an out-pointer that holds a value no call gives.
+template <class Object, class Call>
+std::function<Outcome()> FromPoisoned(Call call) {
+  return [call] {
+    Object* out = reinterpret_cast<Object*>(std::uintptr_t{0x8});
+    const Status status = call(&out);
+    return Outcome{status, out == nullptr};
+  };
+}
+
+TEST(GdiplusLifetime, FailedCreationsClearTheirOutPointer) {
+  struct Case {
+    const char* name;
+    std::function<Outcome()> call;
+    bool failsOnceStarted;  // its arguments are bad; otherwise only start-up can fail it
+  };
+  LOGFONTW logfont{};
+  const Case cases[] = {
+      {"CreateFromHDC",
+       FromPoisoned<GpGraphics>([](auto out) { return GdipCreateFromHDC(nullptr, out); }), true},
+      {"CreateFromHWND",
+       FromPoisoned<GpGraphics>([](auto out) { return GdipCreateFromHWND(nullptr, out); }), true},
+      {"GetImageGraphicsContext",
+       FromPoisoned<GpGraphics>([](auto out) { return GdipGetImageGraphicsContext(nullptr, out); }),
+       true},
+      {"CreateBitmapFromGraphics", FromPoisoned<GpBitmap>([](auto out) {
+         return GdipCreateBitmapFromGraphics(1, 1, nullptr, out);
+       }),
+       true},
+      {"CreatePath",
+       FromPoisoned<GpPath>([](auto out) { return GdipCreatePath(static_cast<FillMode>(7), out); }),
+       true},
+      {"CreateSolidFill",
+       FromPoisoned<GpSolidFill>([](auto out) { return GdipCreateSolidFill(0xFF000000, out); }),
+       false},
+      {"CreatePen1", FromPoisoned<GpPen>([](auto out) {
+         return GdipCreatePen1(0xFF000000, -1.0f, UnitWorld, out);
+       }),
+       true},
+      {"CreateLineBrushFromRect", FromPoisoned<GpLineGradient>([](auto out) {
+         return GdipCreateLineBrushFromRect(nullptr, 0, 0, LinearGradientModeHorizontal,
+                                            WrapModeTile, out);
+       }),
+       true},
+      {"CreatePathGradientFromPath", FromPoisoned<GpPathGradient>([](auto out) {
+         return GdipCreatePathGradientFromPath(nullptr, out);
+       }),
+       true},
+      {"CreateMatrix", FromPoisoned<GpMatrix>([](auto out) { return GdipCreateMatrix(out); }),
+       false},
+      {"CloneMatrix",
+       FromPoisoned<GpMatrix>([](auto out) { return GdipCloneMatrix(nullptr, out); }), true},
+      {"CreateFontFromLogfontW", FromPoisoned<GpFont>([&logfont](auto out) {
+         return GdipCreateFontFromLogfontW(nullptr, &logfont, out);
+       }),
+       true},
+      {"StringFormatGetGenericTypographic", FromPoisoned<GpStringFormat>([](auto out) {
+         return GdipStringFormatGetGenericTypographic(out);
+       }),
+       false},
+      {"CloneStringFormat",
+       FromPoisoned<GpStringFormat>([](auto out) { return GdipCloneStringFormat(nullptr, out); }),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = c.call();
+    EXPECT_EQ(outcome.status, GdiplusNotInitialized);
+    EXPECT_TRUE(outcome.cleared);
+  }
+  tgc_test::GdiplusSession session;
+  for (const Case& c : cases) {
+    if (!c.failsOnceStarted) continue;
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = c.call();
+    EXPECT_NE(outcome.status, Ok);
+    EXPECT_TRUE(outcome.cleared);
   }
 }
 

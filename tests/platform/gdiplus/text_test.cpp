@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -198,6 +199,35 @@ TEST_F(TextTest, FormatsAndBadArguments) {
   // After all that the context still draws.
   EXPECT_EQ(GdipDrawString(g, L"0", -1, font, &layout, centred_, black_), Ok);
   EXPECT_GT(canvas.InkBox().Width(), 0);
+  GdipDeleteFont(font);
+}
+
+// Text up to the documented lengths is drawn and measured; one character more is refused before
+// pango sees it, and leaves the caller's box as it was.
+TEST_F(TextTest, TextBeyondItsLimitIsRefused) {
+  Canvas canvas(64, 64);
+  GpFont* font = MakeFont(canvas, 14);
+  struct Case {
+    std::size_t length;
+    REAL wrapWidth;
+    Status status;
+  };
+  const Case cases[] = {{16384, 0.0f, Ok},
+                        {16385, 0.0f, ValueOverflow},
+                        {2048, 64.0f, Ok},
+                        {2049, 64.0f, ValueOverflow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.wrapWidth << " wide");
+    const std::wstring text(c.length, L'8');
+    const RectF layout(0, 0, c.wrapWidth, 0);
+    EXPECT_EQ(GdipDrawString(canvas.graphics(), text.c_str(), -1, font, &layout, nullptr, black_),
+              c.status);
+    RectF box(-1, -1, -1, -1);
+    EXPECT_EQ(GdipMeasureString(canvas.graphics(), text.c_str(), static_cast<INT>(c.length), font,
+                                &layout, nullptr, &box, nullptr, nullptr),
+              c.status);
+    EXPECT_EQ(box.Width > 0.0f, c.status == Ok);
+  }
   GdipDeleteFont(font);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,17 @@ TEST_F(MessageMapTest, DestroyingTheObjectDestroysItsWindow) {
   }
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_EQ(headless.ScheduledTimers(), 0u);
+}
+
+// A rectangle wider than int can measure still makes a window, of the largest size.
+TEST_F(MessageMapTest, CreationFromARectangleBeyondTheRangeOfInt) {
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD,
+                              RECT{-10, -10, INT_MAX, INT_MAX}, &host, 10002));
+  RECT client{};
+  window.GetClientRect(&client);
+  EXPECT_EQ(std::vector<LONG>({client.right, client.bottom}),
+            std::vector<LONG>({win::kMaxWindowSize, win::kMaxWindowSize}));
 }
 
 TEST_F(MessageMapTest, TemporaryObjectsForWindowsWithoutOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,74 @@ TEST_F(WindowTest, RectanglesInClientAndScreenCoordinates) {
   ASSERT_NE(headless.Surface(child), nullptr);
   EXPECT_EQ(cairo_image_surface_get_width(headless.Surface(child)), 60);
   EXPECT_EQ(cairo_image_surface_get_height(headless.Surface(child)), 10);
+}
+
+std::vector<LONG> Edges(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Positions and sizes beyond what the window system carries are clamped, by creation and by
+// moving alike, and mapping points through windows at the far ends of the range stops at the
+// ends of int instead of overflowing.
+TEST_F(WindowTest, PositionsAndSizesAreClampedToTheirRanges) {
+  using win::kMaxWindowPosition, win::kMinWindowPosition, win::kMaxWindowSize;
+  struct Case {
+    int x, y, width, height;
+    RECT clamped;
+  };
+  const Case cases[] = {
+      {4, 4, INT_MAX, 10, {4, 4, 4 + kMaxWindowSize, 14}},
+      {INT_MAX - 10, 4, 300, 56, {kMaxWindowPosition, 4, kMaxWindowPosition + 300, 60}},
+      {INT_MIN,
+       INT_MIN,
+       -5,
+       INT_MIN,
+       {kMinWindowPosition, kMinWindowPosition, kMinWindowPosition, kMinWindowPosition}},
+  };
+  const HWND moved = Make(WS_POPUP, 0, 0, 10, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << " x " << c.height);
+    const HWND made = Make(WS_POPUP, c.x, c.y, c.width, c.height);
+    MoveWindow(moved, c.x, c.y, c.width, c.height, FALSE);
+    for (HWND window : {made, moved}) {
+      RECT rect{};
+      GetWindowRect(window, &rect);
+      EXPECT_EQ(Edges(rect), Edges(c.clamped));
+    }
+    DestroyWindow(made);
+  }
+
+  MoveWindow(moved, kMaxWindowPosition, kMaxWindowPosition, 10, 10, FALSE);
+  const HWND child = Make(WS_CHILD, INT_MAX, INT_MAX, INT_MAX, INT_MAX, moved, 1);
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  EXPECT_EQ(Edges(rect), (std::vector<LONG>{2 * kMaxWindowPosition, 2 * kMaxWindowPosition,
+                                            2 * kMaxWindowPosition + kMaxWindowSize,
+                                            2 * kMaxWindowPosition + kMaxWindowSize}));
+  POINT far{INT_MAX, INT_MIN};
+  ClientToScreen(child, &far);
+  EXPECT_EQ(std::vector<LONG>({far.x, far.y}),
+            std::vector<LONG>({INT_MAX, INT_MIN + 2 * kMaxWindowPosition}));
+  far = {INT_MIN, INT_MAX};
+  ScreenToClient(child, &far);
+  EXPECT_EQ(std::vector<LONG>({far.x, far.y}),
+            std::vector<LONG>({INT_MIN, INT_MAX - 2 * kMaxWindowPosition}));
+}
+
+// A client area of more device pixels than cairo's largest image has no surface to paint on;
+// resizing and rescaling such a window, to sizes that fit and sizes that do not, keeps every
+// usable surface at its size and leaks nothing (LeakSanitizer watches).
+TEST_F(WindowTest, AClientAreaBeyondTheLargestImageHasNoPixels) {
+  const HWND top = Make(WS_POPUP, 0, 0, 1'200'000'000, 20);
+  headless.SetScale(2);
+  EXPECT_NE(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  MoveWindow(top, 0, 0, 20000, 20, FALSE);
+  EXPECT_NE(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  MoveWindow(top, 0, 0, 30, 20, FALSE);
+  ASSERT_EQ(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(headless.Surface(top)), 60);
+  MoveWindow(top, 0, 0, 20000, 20, FALSE);
+  headless.SetScale(1);
+  ASSERT_EQ(cairo_surface_status(headless.Surface(top)), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(headless.Surface(top)), 20000);
 }
 
 // A program that installs no back end learns why at its first window, in a process of its own.
