@@ -49,10 +49,12 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
     for (const auto& stop : line.blend) key.Add(stop);
   }
 
-  // The device pixels the fill can touch, within the target.
+  // The device pixels the fill can touch, within the target: the box of the path's points,
+  // since cairo's fill extents come out empty for some self-crossing paths that still light
+  // pixels.
   cairo_identity_matrix(cairo);
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-  cairo_fill_extents(cairo, &x1, &y1, &x2, &y2);
+  cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
   cairo_set_matrix(cairo, &matrix);
   if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
   cairo_surface_t* surface = cairo_get_target(cairo);
