@@ -56,18 +56,10 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
   cairo_set_matrix(cairo, &matrix);
-  if (!std::isfinite(x1 + y1 + x2 + y2)) return false;
-  cairo_surface_t* surface = cairo_get_target(cairo);
-  const double left = std::max(std::floor(x1 * scale), 0.0);
-  const double top = std::max(std::floor(y1 * scale), 0.0);
-  const double right =
-      std::min(std::ceil(x2 * scale), 1.0 * cairo_image_surface_get_width(surface));
-  const double bottom =
-      std::min(std::ceil(y2 * scale), 1.0 * cairo_image_surface_get_height(surface));
-  const detail::DeviceBox box{static_cast<int>(left), static_cast<int>(top),
-                              static_cast<int>(std::max(right - left, 0.0)),
-                              static_cast<int>(std::max(bottom - top, 0.0))};
-  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
+  const std::optional<detail::DeviceBox> box =
+      detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
+  if (!box) return false;
+  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_fill_rule(picture, rule);
     cairo_set_antialias(picture, antialias);

@@ -128,30 +128,11 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
   key.Add(scale);
 
   // The device pixels the destination rectangle covers, within the target.
-  double left = std::numeric_limits<double>::infinity(), top = left;
-  double right = -left, bottom = -left;
-  for (const auto& [x, y] :
-       {std::pair{destination.X, destination.Y},
-        {destination.X + destination.Width, destination.Y},
-        {destination.X, destination.Y + destination.Height},
-        {destination.X + destination.Width, destination.Y + destination.Height}}) {
-    double deviceX = x, deviceY = y;
-    cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
-    left = std::min(left, deviceX * scale);
-    right = std::max(right, deviceX * scale);
-    top = std::min(top, deviceY * scale);
-    bottom = std::max(bottom, deviceY * scale);
-  }
-  cairo_surface_t* surface = cairo_get_target(cairo);
-  left = std::max(std::floor(left), 0.0);
-  top = std::max(std::floor(top), 0.0);
-  right = std::min(std::ceil(right), 1.0 * cairo_image_surface_get_width(surface));
-  bottom = std::min(std::ceil(bottom), 1.0 * cairo_image_surface_get_height(surface));
-  if (!std::isfinite(left + top + right + bottom)) return false;
-  const detail::DeviceBox box{static_cast<int>(left), static_cast<int>(top),
-                              static_cast<int>(std::max(right - left, 0.0)),
-                              static_cast<int>(std::max(bottom - top, 0.0))};
-  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
+  const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
+      cairo, detail::MappedExtents(matrix, scale, destination.X, destination.Y, destination.Width,
+                                   destination.Height));
+  if (!box) return false;
+  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_antialias(picture, antialias);
     FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,

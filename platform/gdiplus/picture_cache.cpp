@@ -1,9 +1,12 @@
 #include "platform/gdiplus/picture_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
+#include <utility>
 
 #include "platform/gdiplus/gp_objects.h"
 
@@ -75,6 +78,39 @@ SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cai
 }
 
 }  // namespace
+
+DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x, double y,
+                            double width, double height) {
+  DeviceExtents extents{
+      std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const auto& [cornerX, cornerY] :
+       {std::pair{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}}) {
+    double deviceX = cornerX, deviceY = cornerY;
+    cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
+    extents.left = std::min(extents.left, deviceX * scale);
+    extents.right = std::max(extents.right, deviceX * scale);
+    extents.top = std::min(extents.top, deviceY * scale);
+    extents.bottom = std::max(extents.bottom, deviceY * scale);
+  }
+  return extents;
+}
+
+std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents) {
+  if (!std::isfinite(extents.left + extents.top + extents.right + extents.bottom)) {
+    return std::nullopt;
+  }
+  cairo_surface_t* surface = cairo_get_target(cairo);
+  const double left = std::max(std::floor(extents.left), 0.0);
+  const double top = std::max(std::floor(extents.top), 0.0);
+  const double right =
+      std::min(std::ceil(extents.right), 1.0 * cairo_image_surface_get_width(surface));
+  const double bottom =
+      std::min(std::ceil(extents.bottom), 1.0 * cairo_image_surface_get_height(surface));
+  return DeviceBox{static_cast<int>(left), static_cast<int>(top),
+                   static_cast<int>(std::max(right - left, 0.0)),
+                   static_cast<int>(std::max(bottom - top, 0.0))};
+}
 
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   cairo_surface_t* surface = cairo_get_target(cairo);

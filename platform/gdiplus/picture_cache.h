@@ -54,6 +54,18 @@ struct DeviceBox {
   int x, y, width, height;
 };
 
+// Extents in device pixels.
+struct DeviceExtents {
+  double left, top, right, bottom;
+};
+// The extents of a rectangle's corners mapped by `matrix` and then the device scale.
+DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x, double y,
+                            double width, double height);
+
+// The whole device pixels of the target of `cairo` that extents given in device pixels reach;
+// empty for extents that are not finite.
+std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents);
+
 // A target that pictures may stand in for drawing on: an image at no device offset whose clip
 // is whole device pixels.
 struct PictureTarget {

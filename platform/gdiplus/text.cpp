@@ -138,25 +138,25 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
   // for antialiasing on every side.
   PangoRectangle ink;
   pango_layout_get_extents(placed.layout.get(), &ink, nullptr);
-  double left = std::numeric_limits<double>::infinity(), top = left;
-  double right = -left, bottom = -left;
-  for (const auto& [cornerX, cornerY] : {std::pair{ink.x, ink.y},
-                                         {ink.x + ink.width, ink.y},
-                                         {ink.x, ink.y + ink.height},
-                                         {ink.x + ink.width, ink.y + ink.height}}) {
-    double dx = static_cast<double>(cornerX) / PANGO_SCALE;
-    double dy = static_cast<double>(cornerY) / PANGO_SCALE;
-    cairo_matrix_transform_distance(&matrix, &dx, &dy);
-    left = std::min(left, dx * scale);
-    right = std::max(right, dx * scale);
-    top = std::min(top, dy * scale);
-    bottom = std::max(bottom, dy * scale);
+  // Corners relative to the origin: the matrix without its translation.
+  cairo_matrix_t linear = matrix;
+  linear.x0 = 0.0;
+  linear.y0 = 0.0;
+  const detail::DeviceExtents extents = detail::MappedExtents(
+      linear, scale, static_cast<double>(ink.x) / PANGO_SCALE,
+      static_cast<double>(ink.y) / PANGO_SCALE, static_cast<double>(ink.width) / PANGO_SCALE,
+      static_cast<double>(ink.height) / PANGO_SCALE);
+  // Far beyond any picture's size; and the box below must stay within int.
+  if (!(std::fabs(extents.left) + std::fabs(extents.right) + std::fabs(extents.top) +
+            std::fabs(extents.bottom) <
+        1e9)) {
+    return false;
   }
   const double fractionX = deviceX - wholeX, fractionY = deviceY - wholeY;
-  const int boxLeft = static_cast<int>(std::floor(fractionX + left)) - 1;
-  const int boxTop = static_cast<int>(std::floor(fractionY + top)) - 1;
-  const int boxRight = static_cast<int>(std::ceil(fractionX + right)) + 1;
-  const int boxBottom = static_cast<int>(std::ceil(fractionY + bottom)) + 1;
+  const int boxLeft = static_cast<int>(std::floor(fractionX + extents.left)) - 1;
+  const int boxTop = static_cast<int>(std::floor(fractionY + extents.top)) - 1;
+  const int boxRight = static_cast<int>(std::ceil(fractionX + extents.right)) + 1;
+  const int boxBottom = static_cast<int>(std::ceil(fractionY + extents.bottom)) + 1;
 
   detail::PictureKey key;
   key.Add('t');
