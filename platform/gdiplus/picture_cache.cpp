@@ -100,16 +100,16 @@ std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& ex
   if (!std::isfinite(extents.left + extents.top + extents.right + extents.bottom)) {
     return std::nullopt;
   }
+  // Each edge held within the target, so that extents far beyond it still make an int box.
   cairo_surface_t* surface = cairo_get_target(cairo);
-  const double left = std::max(std::floor(extents.left), 0.0);
-  const double top = std::max(std::floor(extents.top), 0.0);
-  const double right =
-      std::min(std::ceil(extents.right), 1.0 * cairo_image_surface_get_width(surface));
-  const double bottom =
-      std::min(std::ceil(extents.bottom), 1.0 * cairo_image_surface_get_height(surface));
-  return DeviceBox{static_cast<int>(left), static_cast<int>(top),
-                   static_cast<int>(std::max(right - left, 0.0)),
-                   static_cast<int>(std::max(bottom - top, 0.0))};
+  const double width = cairo_image_surface_get_width(surface);
+  const double height = cairo_image_surface_get_height(surface);
+  const double left = std::clamp(std::floor(extents.left), 0.0, width);
+  const double top = std::clamp(std::floor(extents.top), 0.0, height);
+  const double right = std::clamp(std::ceil(extents.right), left, width);
+  const double bottom = std::clamp(std::ceil(extents.bottom), top, height);
+  return DeviceBox{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top)};
 }
 
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
