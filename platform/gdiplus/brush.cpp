@@ -25,8 +25,7 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   const double scale = target->scale;
   const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
   if (path->status != CAIRO_STATUS_SUCCESS) return false;
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cairo, &matrix);
+  const cairo_matrix_t& matrix = target->matrix;
   const cairo_fill_rule_t rule = cairo_get_fill_rule(cairo);
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
   detail::PictureKey key;

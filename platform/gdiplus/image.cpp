@@ -111,8 +111,7 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
   const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
   if (!target) return false;
   const double scale = target->scale;
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cairo, &matrix);
+  const cairo_matrix_t& matrix = target->matrix;
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
   detail::PictureKey key;
   key.Add('c');

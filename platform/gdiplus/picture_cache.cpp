@@ -136,7 +136,7 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   const bool unclipped = first != nullptr && first->x == 0.0 && first->y == 0.0 &&
                          first->width * scale == cairo_image_surface_get_width(surface) &&
                          first->height * scale == cairo_image_surface_get_height(surface);
-  return PictureTarget{scale, unclipped};
+  return PictureTarget{scale, unclipped, matrix};
 }
 
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
@@ -192,7 +192,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
       box.height == cairo_image_surface_get_height(surface)) {
     *content = PictureKey();
   }
-  content->AddBytes(&box, sizeof box);
+  content->Add(box);
   content->Add(op);
   content->AddPicture(key);
   return true;

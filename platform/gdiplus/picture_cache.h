@@ -69,8 +69,9 @@ std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& ex
 // A target that pictures may stand in for drawing on: an image at no device offset whose clip
 // is whole device pixels.
 struct PictureTarget {
-  double scale;    // the target's device scale
-  bool unclipped;  // its clip is the whole surface
+  double scale;           // the target's device scale
+  bool unclipped;         // its clip is the whole surface
+  cairo_matrix_t matrix;  // the context's user-to-device matrix
 };
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
 

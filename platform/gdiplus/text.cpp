@@ -122,8 +122,7 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
   const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
   if (!target) return false;
   const double scale = target->scale;
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cairo, &matrix);
+  const cairo_matrix_t& matrix = target->matrix;
   double deviceX = originX, deviceY = originY;
   cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
   deviceX *= scale;
