@@ -1,0 +1,436 @@
+#include "gtk4/tgc_counter.h"
+
+#include <cairo.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "counter/counter_face.h"
+#include "counter/counter_state.h"
+#include "counter/wheel_animation.h"
+#include "gtk4/counter_widget_testing.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_startup.h"
+#include "platform/win/desktop.h"
+#include "platform/win/device_context.h"
+#include "platform/win/perf_counter.h"
+#include "platform/win/system.h"
+
+namespace {
+
+// The counter window's timer interval: a step falls due every 60 ms at most, so a tick every
+// 25 ms keeps the steps within a quarter of their interval.
+constexpr guint kTickIntervalMs = 25;
+
+// One natural wheel is 54 by 52 pixels: the proportions of the demo's faces.
+constexpr int kNaturalWheelWidth = 54;
+constexpr int kNaturalHeight = 52;
+constexpr int kMaxDigitCount = 64;
+// cairo's largest image side.
+constexpr int kMaxSurfaceSide = 32767;
+
+// One counted start-up of the graphics functions, matched by its shutdown.
+class GraphicsSession {
+ public:
+  GraphicsSession() {
+    const Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
+  }
+  ~GraphicsSession() { Gdiplus::GdiplusShutdown(token_); }
+  GraphicsSession(const GraphicsSession&) = delete;
+  GraphicsSession& operator=(const GraphicsSession&) = delete;
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using TexturePtr = std::unique_ptr<GdkTexture, ObjectUnref>;
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+// A handler of a signal on an object that outlives the connection.
+class SignalConnection {
+ public:
+  SignalConnection() = default;
+  SignalConnection(gpointer instance, const char* signal, GCallback callback, gpointer data)
+      : instance_(instance), id_(g_signal_connect(instance, signal, callback, data)) {}
+  ~SignalConnection() { Disconnect(); }
+  SignalConnection(const SignalConnection&) = delete;
+  SignalConnection& operator=(SignalConnection&& other) noexcept {
+    Disconnect();
+    instance_ = std::exchange(other.instance_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+    return *this;
+  }
+
+ private:
+  void Disconnect() {
+    if (id_ != 0) g_signal_handler_disconnect(instance_, id_);
+    id_ = 0;
+  }
+  gpointer instance_ = nullptr;
+  gulong id_ = 0;
+};
+
+// The last face painted, as a texture of the device pixels at the size and scale it was
+// painted for.
+struct PaintedFace {
+  TexturePtr texture;
+  int width = 0;
+  int height = 0;
+  int scale = 0;
+};
+
+}  // namespace
+
+// Everything the widget holds beyond its GObject part. The graphics session comes first, so
+// that it ends after everything drawn with it.
+struct CounterWidget {
+  GraphicsSession graphics;
+  CounterState state;
+  PaintedFace face;
+  bool faceStale = true;  // a wheel moved since the face was painted
+  guint timer = 0;        // the animation timeout, while mapped
+  // Set by a new value, cleared by the `rested` signal that follows it.
+  bool restPending = false;
+  SignalConnection animationSetting;
+};
+
+struct _TgcCounter {
+  GtkWidget parent_instance;
+  CounterWidget* widget;
+};
+
+G_DEFINE_TYPE(TgcCounter, tgc_counter, GTK_TYPE_WIDGET)
+
+namespace {
+
+enum Property {
+  kPropValue = 1,
+  kPropStep,
+  kPropStyle,
+  kPropDigitCount,
+  kPropDecimalCount,
+  kPropCount
+};
+GParamSpec* properties[kPropCount];
+
+enum Signal { kSignalRested, kSignalCount };
+guint signals[kSignalCount];
+
+CounterWidget& Widget(TgcCounter* self) { return *self->widget; }
+
+bool AllWheelsArrived(const CounterState& state) {
+  for (const auto& wheel : state.wheels) {
+    if (!(std::abs(wheel->target - wheel->position) < kArrivalTolerance)) return false;
+  }
+  return true;
+}
+
+void Describe(TgcCounter* self) {
+  const std::string text = TargetText(Widget(self).state);
+  gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                 text.c_str(), -1);
+}
+
+// The desktop's animation setting is one reading for the process, which the wheel animation
+// reads at every step.
+void FollowAnimationSetting(GtkSettings* settings) {
+  gboolean enabled = TRUE;
+  g_object_get(settings, "gtk-enable-animations", &enabled, nullptr);
+  SystemParametersInfo(SPI_SETCLIENTAREAANIMATION, 0,
+                       reinterpret_cast<PVOID>(static_cast<std::intptr_t>(enabled != FALSE)), 0);
+}
+
+void OnAnimationSettingChanged(GtkSettings* settings, GParamSpec*, gpointer) {
+  FollowAnimationSetting(settings);
+}
+
+gboolean OnTick(gpointer data) {
+  TgcCounter* self = TGC_COUNTER(data);
+  CounterWidget& widget = Widget(self);
+  const std::int64_t lastTick = widget.state.lastTick;
+  const bool moved = AdvanceWheels(widget.state);
+  if (moved) {
+    widget.faceStale = true;
+    widget.restPending = true;
+    gtk_widget_queue_draw(GTK_WIDGET(self));
+  }
+  // Every step that fell due wrote each wheel's target: no formatting is needed to see them all
+  // arrived.
+  const bool stepped = widget.state.lastTick != lastTick;
+  if (stepped && widget.restPending && AllWheelsArrived(widget.state)) {
+    widget.restPending = false;
+    g_signal_emit(self, signals[kSignalRested], 0);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void StopTimer(CounterWidget& widget) {
+  if (widget.timer != 0) g_source_remove(widget.timer);
+  widget.timer = 0;
+}
+
+// Paints the face at width x height pixels for a screen of `scale`, into a new texture: a
+// texture never changes once made, and the last one stays in the render tree until replaced.
+void PaintFace(CounterWidget& widget, int width, int height, int scale) {
+  widget.face = PaintedFace{nullptr, width, height, scale};
+  widget.faceStale = false;
+  if (width > kMaxSurfaceSide / scale || height > kMaxSurfaceSide / scale) return;
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
+                     cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+  // The painter sees the face's size in pixels; cairo paints it at the device scale.
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  {
+    CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+    DeviceContext dc{cairo.get()};
+    Gdiplus::Graphics graphics;
+    graphics.SetStatus(Gdiplus::GdipCreateFromHDC(&dc, &graphics.handle));
+    graphics.SetStatus(
+        Gdiplus::GdipSetSmoothingMode(graphics.handle, Gdiplus::SmoothingModeDefault));
+    // The wheel strips are bitmaps made for the screen: at its scale they match the face.
+    win::SetDesktopScale(scale);
+    DrawCounterFace(
+        Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
+        widget.state, &graphics);
+  }
+  cairo_surface_flush(surface.get());
+  const int stride = cairo_image_surface_get_stride(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  // The bytes keep the surface that holds them.
+  GBytes* bytes = g_bytes_new_with_free_func(
+      data, static_cast<gsize>(stride) * static_cast<gsize>(height * scale),
+      reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release());
+  // GDK_MEMORY_DEFAULT is cairo's premultiplied ARGB32 in the machine's byte order.
+  widget.face.texture.reset(gdk_memory_texture_new(
+      width * scale, height * scale, GDK_MEMORY_DEFAULT, bytes, static_cast<gsize>(stride)));
+  g_bytes_unref(bytes);
+}
+
+void tgc_counter_snapshot(GtkWidget* gtkWidget, GtkSnapshot* snapshot) {
+  CounterWidget& widget = Widget(TGC_COUNTER(gtkWidget));
+  const int width = gtk_widget_get_width(gtkWidget);
+  const int height = gtk_widget_get_height(gtkWidget);
+  const int scale = gtk_widget_get_scale_factor(gtkWidget);
+  if (width <= 0 || height <= 0) return;
+  const PaintedFace& face = widget.face;
+  if (widget.faceStale || face.width != width || face.height != height || face.scale != scale) {
+    PaintFace(widget, width, height, scale);
+  }
+  if (face.texture == nullptr) return;
+  const graphene_rect_t bounds =
+      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+  gtk_snapshot_append_texture(snapshot, face.texture.get(), &bounds);
+}
+
+void tgc_counter_measure(GtkWidget* gtkWidget, GtkOrientation orientation, int, int* minimum,
+                         int* natural, int* minimumBaseline, int* naturalBaseline) {
+  const CounterState& state = Widget(TGC_COUNTER(gtkWidget)).state;
+  *natural = orientation == GTK_ORIENTATION_HORIZONTAL ? kNaturalWheelWidth * state.digitCount
+                                                       : kNaturalHeight;
+  *minimum = *natural / 2;
+  *minimumBaseline = -1;
+  *naturalBaseline = -1;
+}
+
+void tgc_counter_map(GtkWidget* gtkWidget) {
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->map(gtkWidget);
+  TgcCounter* self = TGC_COUNTER(gtkWidget);
+  CounterWidget& widget = Widget(self);
+  GtkSettings* settings = gtk_widget_get_settings(gtkWidget);
+  FollowAnimationSetting(settings);
+  widget.animationSetting = SignalConnection(settings, "notify::gtk-enable-animations",
+                                             G_CALLBACK(OnAnimationSettingChanged), nullptr);
+  StopTimer(widget);
+  widget.timer = g_timeout_add(kTickIntervalMs, OnTick, self);
+}
+
+void tgc_counter_unmap(GtkWidget* gtkWidget) {
+  CounterWidget& widget = Widget(TGC_COUNTER(gtkWidget));
+  StopTimer(widget);
+  widget.animationSetting = SignalConnection();
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->unmap(gtkWidget);
+}
+
+void tgc_counter_constructed(GObject* object) {
+  G_OBJECT_CLASS(tgc_counter_parent_class)->constructed(object);
+  TgcCounter* self = TGC_COUNTER(object);
+  CounterState& state = Widget(self).state;
+  if (state.decimalCount > state.digitCount) {
+    g_warning("TgcCounter: decimal-count %d is more than digit-count %d; %d used",
+              state.decimalCount, state.digitCount, state.digitCount);
+    state.decimalCount = state.digitCount;
+  }
+  state.BuildWheels();
+  // The first face shows every wheel at 0, whatever the value: the value rolls in from the
+  // first due step on.
+  state.lastTick = win::PerformanceCount();
+  Describe(self);
+}
+
+void tgc_counter_finalize(GObject* object) {
+  TgcCounter* self = TGC_COUNTER(object);
+  StopTimer(Widget(self));
+  delete self->widget;
+  G_OBJECT_CLASS(tgc_counter_parent_class)->finalize(object);
+}
+
+void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
+  TgcCounter* self = TGC_COUNTER(object);
+  const CounterState& state = Widget(self).state;
+  switch (id) {
+    case kPropValue:
+      g_value_set_double(value, state.value);
+      break;
+    case kPropStep:
+      g_value_set_double(value, state.step);
+      break;
+    case kPropStyle:
+      g_value_set_int(value, state.style);
+      break;
+    case kPropDigitCount:
+      g_value_set_int(value, state.digitCount);
+      break;
+    case kPropDecimalCount:
+      g_value_set_int(value, state.decimalCount);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+  }
+}
+
+void tgc_counter_set_property(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
+  TgcCounter* self = TGC_COUNTER(object);
+  CounterState& state = Widget(self).state;
+  switch (id) {
+    case kPropValue:
+      tgc_counter_set_value(self, g_value_get_double(value));
+      break;
+    case kPropStep:
+      tgc_counter_set_step(self, g_value_get_double(value));
+      break;
+    // Fixed once the wheels are built, in `constructed`.
+    case kPropStyle:
+      state.style = g_value_get_int(value);
+      break;
+    case kPropDigitCount:
+      state.digitCount = g_value_get_int(value);
+      break;
+    case kPropDecimalCount:
+      state.decimalCount = g_value_get_int(value);
+      break;
+    default:
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
+  }
+}
+
+}  // namespace
+
+static void tgc_counter_class_init(TgcCounterClass* klass) {
+  GObjectClass* objectClass = G_OBJECT_CLASS(klass);
+  objectClass->constructed = tgc_counter_constructed;
+  objectClass->finalize = tgc_counter_finalize;
+  objectClass->get_property = tgc_counter_get_property;
+  objectClass->set_property = tgc_counter_set_property;
+
+  GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
+  widgetClass->snapshot = tgc_counter_snapshot;
+  widgetClass->measure = tgc_counter_measure;
+  widgetClass->map = tgc_counter_map;
+  widgetClass->unmap = tgc_counter_unmap;
+  gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_IMG);
+  gtk_widget_class_set_css_name(widgetClass, "tgc-counter");
+
+  const CounterState defaults;
+  // NaN fails a double's range check (it differs from itself once clamped), so GObject refuses
+  // it with a warning, as it refuses the infinities beyond the largest double.
+  const auto flags = static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_STATIC_STRINGS |
+                                              G_PARAM_EXPLICIT_NOTIFY);
+  const auto constructOnly =
+      static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
+  properties[kPropValue] = g_param_spec_double("value", "Value", "The number the wheels roll to",
+                                               -G_MAXDOUBLE, G_MAXDOUBLE, defaults.value, flags);
+  properties[kPropStep] =
+      g_param_spec_double("step", "Step", "Digits a moving wheel turns per animation step",
+                          G_MINDOUBLE, G_MAXDOUBLE, defaults.step, flags);
+  properties[kPropStyle] =
+      g_param_spec_int("style", "Style", "The face's look", 0, 2, defaults.style, constructOnly);
+  properties[kPropDigitCount] =
+      g_param_spec_int("digit-count", "Digit count", "Number of wheels", 1, kMaxDigitCount,
+                       defaults.digitCount, constructOnly);
+  properties[kPropDecimalCount] =
+      g_param_spec_int("decimal-count", "Decimal count", "Wheels that show decimal places", 0,
+                       kMaxDigitCount, defaults.decimalCount, constructOnly);
+  g_object_class_install_properties(objectClass, kPropCount, properties);
+
+  signals[kSignalRested] = g_signal_new("rested", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
+                                        nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+}
+
+static void tgc_counter_init(TgcCounter* self) { self->widget = new CounterWidget; }
+
+GtkWidget* tgc_counter_new(int style) {
+  return GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, nullptr));
+}
+
+double tgc_counter_get_value(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), 0.0);
+  return Widget(self).state.value;
+}
+
+void tgc_counter_set_value(TgcCounter* self, double value) {
+  g_return_if_fail(TGC_IS_COUNTER(self));
+  g_return_if_fail(std::isfinite(value));
+  CounterWidget& widget = Widget(self);
+  // Bit for bit, so that 0.0 after -0.0 counts as new, as it prints differently.
+  if (std::bit_cast<std::uint64_t>(widget.state.value) == std::bit_cast<std::uint64_t>(value)) {
+    return;
+  }
+  widget.state.value = value;
+  widget.restPending = true;
+  Describe(self);
+  g_object_notify_by_pspec(G_OBJECT(self), properties[kPropValue]);
+}
+
+double tgc_counter_get_step(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), 0.0);
+  return Widget(self).state.step;
+}
+
+void tgc_counter_set_step(TgcCounter* self, double step) {
+  g_return_if_fail(TGC_IS_COUNTER(self));
+  // A step of 0, below 0 or NaN would keep the wheels from ever arriving.
+  g_return_if_fail(std::isfinite(step) && step > 0.0);
+  CounterWidget& widget = Widget(self);
+  if (widget.state.step == step) return;
+  widget.state.step = step;
+  g_object_notify_by_pspec(G_OBJECT(self), properties[kPropStep]);
+}
+
+int tgc_counter_get_style(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
+  return Widget(self).state.style;
+}
+
+int tgc_counter_get_digit_count(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
+  return Widget(self).state.digitCount;
+}
+
+int tgc_counter_get_decimal_count(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
+  return Widget(self).state.decimalCount;
+}
+
+const CounterState& TgcCounterStateForTesting(TgcCounter* self) { return Widget(self).state; }
+
+bool TgcCounterTimerRunning(TgcCounter* self) { return Widget(self).timer != 0; }
