@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The GTK 4 examples built and run against an installed SDK, as an embedder would: the build is
+# installed into a temporary prefix (runtime and development parts only), the C example is
+# built there through pkg-config alone, and both it and the Python example run on Xvfb. After a
+# click on "12356.89" each of their three counters must show the face that render_face paints
+# for 0 and then for that value, at scale 1 and, for the C example, at scale 2.
+# Usage: gtk4_examples.sh BUILD_DIR RENDER_FACE OUTPUT_DIR
+source "$(dirname "$0")/../e2e/lib.sh"
+run_under_xvfb "$@"
+build=$1 render_face=$2 out=$3
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
+rm -rf "$out"
+mkdir -p "$out"
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+for component in runtime development; do
+  cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
+done
+pc=$(find "$prefix" -name tamsel-gauge-counter-gtk4.pc)
+[ -n "$pc" ] || fail "no tamsel-gauge-counter-gtk4.pc installed"
+libdir=$(dirname "$(dirname "$pc")")
+export PKG_CONFIG_PATH=$(dirname "$pc")
+[ "$(pkg-config --variable=libdir tamsel-gauge-counter-gtk4 | xargs realpath)" = "$(realpath "$libdir")" ] ||
+  fail "the pkg-config file does not point into the prefix"
+
+cmake -S "$examples/gtk4_c" -B "$prefix/gtk4_c" >"$out/gtk4_c-build.log" 2>&1 &&
+  cmake --build "$prefix/gtk4_c" >>"$out/gtk4_c-build.log" 2>&1 ||
+  fail "the C example does not build against the installed package (see $out/gtk4_c-build.log)"
+if ldd "$prefix/gtk4_c/counters" | grep -q "$build"; then
+  fail "the C example found a library of the build tree"
+fi
+
+# The counters lie in a column 12 pixels in from the window's edges, 12 apart, each 324 x 52 at
+# its natural size; the button comes below them.
+readonly SIZE=(324 52) MARGIN=12 SPACING=12
+readonly VALUE=12356.89
+
+# shows NAME SCALE VALUE: whether a screenshot of the window shows VALUE on each of the three
+# counters as render_face paints it; the last screenshot is kept as NAME-VALUE.png.
+shows() {
+  local name=$1 scale=$2 value=$3 style
+  local width=$((SIZE[0] * scale)) height=$((SIZE[1] * scale))
+  shot "$out/$name-$value.png"
+  for style in 0 1 2; do
+    local y=$(((MARGIN + style * (SIZE[1] + SPACING)) * scale))
+    local expected="$out/expected-$style-$value@$scale.png"
+    [ -f "$expected" ] || "$render_face" --style "$style" --size "${SIZE[0]}x${SIZE[1]}" \
+      --scale "$scale" --value "$value" "$expected"
+    crop "$out/$name-$value.png" "${width}x${height}+$((MARGIN * scale))+$y" \
+      "$out/$name-$value-$style.png"
+    same_picture "$out/$name-$value-$style.png" "$expected" 8 || return 1
+  done
+}
+
+# check NAME SCALE PROGRAM...: runs the example; its counters must show 0, then, after a click
+# on its button, 12356.89.
+check() {
+  local name=$1 scale=$2
+  shift 2
+  GDK_SCALE=$scale "$@" 2>"$out/$name.log" &
+  local pid=$!
+  WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Counters$' | head -1)
+  [ -n "$WINDOW" ] || fail "$name: no window titled Counters appeared (see $out/$name.log)"
+  # GTK 3 and GTK 4 cannot share a process: nothing of the widget may bring GTK 3 in.
+  if grep -q 'libgtk-3' "/proc/$pid/maps"; then fail "$name: GTK 3 is loaded"; fi
+  poll 60 shows "$name" "$scale" 0 || fail "$name: the counters do not show 0 (see $out/$name-0.png)"
+  xdotool windowfocus --sync "$WINDOW"
+  local button_y=$(((MARGIN + 3 * (SIZE[1] + SPACING) + 10) * scale))
+  xdotool mousemove --window "$WINDOW" $((MARGIN * 2 * scale)) "$button_y" click 1
+  poll 60 shows "$name" "$scale" "$VALUE" ||
+    fail "$name: the counters do not come to show $VALUE (see $out/$name-$VALUE-*.png)"
+  kill "$pid"
+  wait "$pid" || true
+  if grep -q -i "critical\|warning" "$out/$name.log"; then
+    fail "$name: GTK or the widget complained (see $out/$name.log)"
+  fi
+}
+
+check c 1 "$prefix/gtk4_c/counters"
+check c-scale2 2 "$prefix/gtk4_c/counters"
+LD_LIBRARY_PATH=$libdir GI_TYPELIB_PATH=$libdir/girepository-1.0 \
+  check python 1 /usr/bin/python3 "$examples/python/counters.py"
+echo "PASS: $out"
