@@ -376,7 +376,12 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
                                         nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
 }
 
-static void tgc_counter_init(TgcCounter* self) { self->widget = new CounterWidget; }
+static void tgc_counter_init(TgcCounter* self) {
+  self->widget = new CounterWidget;
+  // On a screen of another scale the face is painted again, even at rest, so that it is never
+  // shown enlarged or reduced.
+  g_signal_connect(self, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), nullptr);
+}
 
 GtkWidget* tgc_counter_new(int style) {
   return GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, nullptr));
