@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -55,6 +54,7 @@ struct ObjectUnref {
 using TexturePtr = std::unique_ptr<GdkTexture, ObjectUnref>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 
 // A handler of a signal on an object that outlives the connection.
 class SignalConnection {
@@ -80,6 +80,28 @@ class SignalConnection {
   gulong id_ = 0;
 };
 
+// A GLib timeout that this object alone starts and removes.
+class Timeout {
+ public:
+  Timeout() = default;
+  ~Timeout() { Stop(); }
+  Timeout(const Timeout&) = delete;
+  Timeout& operator=(const Timeout&) = delete;
+
+  void Start(guint intervalMs, GSourceFunc callback, gpointer data) {
+    Stop();
+    id_ = g_timeout_add(intervalMs, callback, data);
+  }
+  void Stop() {
+    if (id_ != 0) g_source_remove(id_);
+    id_ = 0;
+  }
+  bool Running() const { return id_ != 0; }
+
+ private:
+  guint id_ = 0;
+};
+
 // The last face painted, as a texture of the device pixels at the size and scale it was
 // painted for.
 struct PaintedFace {
@@ -98,7 +120,7 @@ struct CounterWidget {
   CounterState state;
   PaintedFace face;
   bool faceStale = true;  // a wheel moved since the face was painted
-  guint timer = 0;        // the animation timeout, while mapped
+  Timeout timer;          // the animation steps, while mapped
   // Set by a new value, cleared by the `rested` signal that follows it.
   bool restPending = false;
   SignalConnection animationSetting;
@@ -174,11 +196,6 @@ gboolean OnTick(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-void StopTimer(CounterWidget& widget) {
-  if (widget.timer != 0) g_source_remove(widget.timer);
-  widget.timer = 0;
-}
-
 // Paints the face at width x height pixels for a screen of `scale`, into a new texture: a
 // texture never changes once made, and the last one stays in the render tree until replaced.
 void PaintFace(CounterWidget& widget, int width, int height, int scale) {
@@ -207,13 +224,14 @@ void PaintFace(CounterWidget& widget, int width, int height, int scale) {
   const int stride = cairo_image_surface_get_stride(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   // The bytes keep the surface that holds them.
-  GBytes* bytes = g_bytes_new_with_free_func(
-      data, static_cast<gsize>(stride) * static_cast<gsize>(height * scale),
-      reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release());
+  const BytesPtr bytes(
+      g_bytes_new_with_free_func(
+          data, static_cast<gsize>(stride) * static_cast<gsize>(height * scale),
+          reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release()),
+      g_bytes_unref);
   // GDK_MEMORY_DEFAULT is cairo's premultiplied ARGB32 in the machine's byte order.
   widget.face.texture.reset(gdk_memory_texture_new(
-      width * scale, height * scale, GDK_MEMORY_DEFAULT, bytes, static_cast<gsize>(stride)));
-  g_bytes_unref(bytes);
+      width * scale, height * scale, GDK_MEMORY_DEFAULT, bytes.get(), static_cast<gsize>(stride)));
 }
 
 void tgc_counter_snapshot(GtkWidget* gtkWidget, GtkSnapshot* snapshot) {
@@ -250,13 +268,12 @@ void tgc_counter_map(GtkWidget* gtkWidget) {
   FollowAnimationSetting(settings);
   widget.animationSetting = SignalConnection(settings, "notify::gtk-enable-animations",
                                              G_CALLBACK(OnAnimationSettingChanged), nullptr);
-  StopTimer(widget);
-  widget.timer = g_timeout_add(kTickIntervalMs, OnTick, self);
+  widget.timer.Start(kTickIntervalMs, OnTick, self);
 }
 
 void tgc_counter_unmap(GtkWidget* gtkWidget) {
   CounterWidget& widget = Widget(TGC_COUNTER(gtkWidget));
-  StopTimer(widget);
+  widget.timer.Stop();
   widget.animationSetting = SignalConnection();
   GTK_WIDGET_CLASS(tgc_counter_parent_class)->unmap(gtkWidget);
 }
@@ -279,7 +296,6 @@ void tgc_counter_constructed(GObject* object) {
 
 void tgc_counter_finalize(GObject* object) {
   TgcCounter* self = TGC_COUNTER(object);
-  StopTimer(Widget(self));
   delete self->widget;
   G_OBJECT_CLASS(tgc_counter_parent_class)->finalize(object);
 }
@@ -438,4 +454,4 @@ int tgc_counter_get_decimal_count(TgcCounter* self) {
 
 const CounterState& TgcCounterStateForTesting(TgcCounter* self) { return Widget(self).state; }
 
-bool TgcCounterTimerRunning(TgcCounter* self) { return Widget(self).timer != 0; }
+bool TgcCounterTimerRunning(TgcCounter* self) { return Widget(self).timer.Running(); }
