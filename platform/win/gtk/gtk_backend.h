@@ -62,6 +62,7 @@ class GtkBackend final : public Backend {
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void BeginMove(HWND window) override;
   void CursorChanged(HCURSOR) override {}
+  void Announce(HWND window, const std::string& text) override;
 
   // For tests: the widget that presents a window (a top-level window's GtkWindow), or null;
   // and how many timers are scheduled.
