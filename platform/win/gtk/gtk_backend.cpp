@@ -23,11 +23,19 @@ namespace win::gtk {
 namespace {
 
 // Themes give buttons and scales minimum sizes and paddings larger than a dialog template's
-// controls; these rules let a control take exactly the rectangle its template gives it.
+// controls; these rules let a control take exactly the rectangle its template gives it. A
+// custom window paints all of its rectangle, where a theme's faint focus line would be lost:
+// its focus ring is solid, in the theme's selection colour.
 constexpr const char* kControlCss = R"(
 .tgc-control { min-height: 0; min-width: 0; }
 button.tgc-control { padding: 0 4px; }
 scale.tgc-control { padding: 0 10px; }
+.tgc-custom:focus {
+  outline-color: @theme_selected_bg_color;
+  outline-style: solid;
+  outline-width: 2px;
+  outline-offset: -2px;
+}
 )";
 
 struct PixbufDeleter {
@@ -480,6 +488,7 @@ void GtkBackend::WindowCreated(HWND window) {
     gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), AsData(window));
     g_signal_connect_after(widget, "draw", G_CALLBACK(OnDrawFocus), nullptr);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), "tgc-custom");
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnCustomButtonPress), AsData(window));
   }
   g_object_ref_sink(widget);
