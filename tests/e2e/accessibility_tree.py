@@ -161,7 +161,8 @@ def main():
                             capture_output=True, text=True).stdout.split()
     if not window:
         fail("no window titled TamselGaugeCounter")
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], stderr=subprocess.DEVNULL)
+    subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", window[0]],
+                   stderr=subprocess.DEVNULL)
 
     # The first values roll in by themselves: each is announced once the wheels are on it.
     wait_for("the first values announced", lambda: len(announcements) >= 3, 60)

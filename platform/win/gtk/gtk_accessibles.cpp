@@ -397,8 +397,8 @@ void UpdateAccessible(GtkWidget* widget, GtkWidget* label) {
          label != nullptr ? gtk_widget_get_accessible(label) : nullptr);
 }
 
-// ATK 2.46 (Debian 12) has no politeness for an announcement: assistive technologies get the
-// text alone, and speak it as they speak messages that are not in the user's way.
+// ATK 2.46 (Debian 12) gives an announcement no politeness: the text goes alone, and the
+// assistive technology chooses how to speak it.
 void Announce(GtkWidget* widget, const std::string& text) {
   g_signal_emit_by_name(gtk_widget_get_accessible(widget), "announcement", text.c_str());
 }

@@ -352,6 +352,12 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   SendMessage(trackbar, TBM_SETRANGEMAX, FALSE, 300);
   SendMessage(trackbar, TBM_SETPOS, TRUE, 300);
   AtkObject* slider = Accessible(trackbar);
+  atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
+  g_free(text);
+  EXPECT_EQ(number, 300.0);  // in positions, until the owner gives its own value
+  range = atk_value_get_range(ATK_VALUE(slider));
+  EXPECT_EQ(atk_range_get_upper_limit(range), 300.0);
+  atk_range_free(range);
   win::SetAccessibleValue(trackbar, {"3.00", 3.0, 0.2, 3.0});
   atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
   EXPECT_EQ(number, 3.0);
