@@ -4,6 +4,7 @@
 
 #include "app/about_dlg.h"
 #include "app/resource.h"
+#include "platform/win/accessibility.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ BOOL CTamselGaugeCounterDlg::OnInitDialog() {
   speedTrackbar.SetPageSize(kSpeedPage);
   speedTrackbar.SetLineSize(kSpeedLine);
   speedTrackbar.SetPos(kSpeedStart);
-  SetDlgItemText(IDC_SPEED_LABEL, "0.2");
+  ShowSpeed("0.2");
+  win::SetAccessibleLabel(speedTrackbar.m_hWnd, ::GetDlgItem(m_hWnd, IDC_SPEED_LABEL));
 
   struct Placement {
     CGaugeCounter& counter;
@@ -135,6 +137,13 @@ void CTamselGaugeCounterDlg::OnHScroll(UINT sbCode, UINT pos, CScrollBar* scroll
   counter3.state.step = step;
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", step);
-  SetDlgItemText(IDC_SPEED_LABEL, text);
+  ShowSpeed(text);
   CDialog::OnHScroll(sbCode, pos, scrollBar);
+}
+
+void CTamselGaugeCounterDlg::ShowSpeed(const char* text) {
+  SetDlgItemText(IDC_SPEED_LABEL, text);
+  win::SetAccessibleValue(speedTrackbar.m_hWnd,
+                          {text, speedTrackbar.GetPos() / kSpeedPerStep, kSpeedMin / kSpeedPerStep,
+                           kSpeedMax / kSpeedPerStep});
 }

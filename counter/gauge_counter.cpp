@@ -1,6 +1,8 @@
 #include "counter/gauge_counter.h"
 
 #include <bit>
+#include <charconv>
+#include <cmath>
 
 #include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
@@ -29,6 +31,19 @@ SIZE ClientSize(const CWnd& window) {
   return {client.right - client.left, client.bottom - client.top};
 }
 
+// The number a target text reads, whatever the locale's decimal point.
+double ReadNumber(const std::string& text) {
+  double number = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), number);
+  return number;
+}
+
+// The largest number the wheels can show: every wheel at 9.
+double LargestShown(const CounterState& state) {
+  return std::pow(10.0, state.digitCount - state.decimalCount) -
+         std::pow(10.0, -state.decimalCount);
+}
+
 }  // namespace
 
 int CGaugeCounter::OnCreate(LPCREATESTRUCT createStruct) {
@@ -40,7 +55,9 @@ int CGaugeCounter::OnCreate(LPCREATESTRUCT createStruct) {
   const SIZE size = ClientSize(*this);
   state.lastTick = win::PerformanceCount();
   RenderToBackBuffer(size.cx, size.cy);
+  win::SetAccessibleRole(m_hWnd, win::AccessibleRole::Status);
   ExposeTarget();
+  announcedText = exposedText;
 
   ::SetTimer(m_hWnd, kAnimationTimerId, kAnimationIntervalMs, nullptr);
   return 0;
@@ -49,12 +66,14 @@ int CGaugeCounter::OnCreate(LPCREATESTRUCT createStruct) {
 void CGaugeCounter::OnTimer(UINT_PTR idEvent) {
   if (idEvent == kAnimationTimerId) {
     ExposeTarget();
+    const bool due = StepDue(state);
     const SIZE size = ClientSize(*this);
     if (AdvanceWheels(state)) {
       RenderToBackBuffer(size.cx, size.cy);
       // The erase this asks for is answered by OnEraseBkgnd, which erases nothing.
       InvalidateRect(nullptr, TRUE);
     }
+    if (due) AnnounceAtRest();
   }
   CWnd::OnTimer(idEvent);
 }
@@ -81,7 +100,14 @@ void CGaugeCounter::ExposeTarget() {
   const auto bits = std::bit_cast<std::uint64_t>(state.value);
   if (exposedValueBits == bits) return;
   exposedValueBits = bits;
-  win::SetAccessibleText(m_hWnd, TargetText(state));
+  exposedText = TargetText(state);
+  win::SetAccessibleValue(m_hWnd, {exposedText, ReadNumber(exposedText), 0.0, LargestShown(state)});
+}
+
+void CGaugeCounter::AnnounceAtRest() {
+  if (exposedText == announcedText || !WheelsAtTargets(state)) return;
+  announcedText = exposedText;
+  win::AnnounceAccessibly(m_hWnd, announcedText);
 }
 
 void CGaugeCounter::OnPaint() {

@@ -5,13 +5,15 @@
 // then writes `state.value` and `state.step` whenever it likes: the window picks them up at
 // its next due animation step. Its 25 ms timer drives the animation; the face is painted into
 // the back buffer only when a wheel moved or the screen's resolution changed, and a paint only
-// copies the back buffer. The window tells assistive technologies the number its wheels roll
-// to (its accessible text) from creation on, and again at the first tick after the value
-// changed.
+// copies the back buffer. To assistive technologies the window is a status display whose
+// value is the number its wheels roll to, set from creation on and again at the first tick
+// after the value changed; once the wheels come to rest on a number other than the one last
+// announced (or the creation's), that number is announced, once.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "counter/counter_state.h"
 #include "gauge/bitmap.h"
@@ -44,9 +46,13 @@ class CGaugeCounter : public CWnd {
   // Paints the face into the back buffer at width x height, making the buffer anew when its
   // size differs. A buffer that cannot be made is left empty and nothing is painted.
   void RenderToBackBuffer(int width, int height);
-  // Sets the accessible text from the targets when the value differs from the one it was last
+  // Sets the accessible value from the targets when the value differs from the one it was last
   // set for (bit for bit, so that a NaN value is set once too).
   void ExposeTarget();
+  // After a due step: announces the exposed number if the wheels are on it and it is new.
+  void AnnounceAtRest();
 
   std::optional<std::uint64_t> exposedValueBits;
+  std::string exposedText;
+  std::string announcedText;
 };

@@ -128,8 +128,17 @@ bool PlaceWheels(CounterState& state, const std::vector<std::int32_t>& targets) 
   return moved;
 }
 
+bool StepDue(const CounterState& state) {
+  return !(ElapsedMs(state.lastTick) < kMinStepIntervalMs);
+}
+
+bool WheelsAtTargets(const CounterState& state) {
+  return std::all_of(state.wheels.begin(), state.wheels.end(),
+                     [](const auto& wheel) { return Arrived(wheel->target, wheel->position); });
+}
+
 bool AdvanceWheels(CounterState& state) {
-  if (ElapsedMs(state.lastTick) < kMinStepIntervalMs) return false;
+  if (!StepDue(state)) return false;
   state.lastTick = win::PerformanceCount();
   const std::vector<std::int32_t> targets = ComputeTargets(state);
   return ClientAreaAnimation() ? StepWheels(state, targets) : PlaceWheels(state, targets);

@@ -40,6 +40,13 @@ bool StepWheels(CounterState& state, const std::vector<std::int32_t>& targets);
 // Each wheel's `target` is rewritten as StepWheels does.
 bool PlaceWheels(CounterState& state, const std::vector<std::int32_t>& targets);
 
+// True if AdvanceWheels would take a step now: kMinStepIntervalMs or more since `lastTick`.
+bool StepDue(const CounterState& state);
+
+// True if every wheel stands on the target that the last step gave it: after a due step, the
+// counter is at rest, showing its value.
+bool WheelsAtTargets(const CounterState& state);
+
 // One animation step, if at least kMinStepIntervalMs have passed since `lastTick`; true if a
 // wheel moved (and the face needs painting again). When the desktop asks for no animation, the
 // step places the wheels on their targets instead of rolling them, so a new value costs one

@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/win/window_types.h"
 
@@ -30,7 +31,7 @@ enum class WindowChange {
   Iconic,
   ControlState,
   Icon,
-  AccessibleText,
+  Accessible,  // role, value or label (platform/win/accessibility.h)
 };
 
 class Backend {
@@ -64,6 +65,8 @@ class Backend {
   // moves windows (through the window manager where there is one).
   virtual void BeginMove(HWND window) = 0;
   virtual void CursorChanged(HCURSOR cursor) = 0;
+  // Hands a polite message about the window to assistive technologies.
+  virtual void Announce(HWND window, const std::string& text) = 0;
 };
 
 // Fails (false) once a window exists or another back end has been installed.

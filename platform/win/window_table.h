@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/accessibility.h"
 #include "platform/win/device_context.h"
 #include "platform/win/window.h"
 
@@ -36,6 +37,12 @@ struct DialogState {
   bool ended = false;
   INT_PTR result = -1;
   INT_PTR* resultOut = nullptr;  // DialogBox's result, while it waits for the dialog
+};
+
+struct AccessibleState {
+  AccessibleRole role = AccessibleRole::Default;
+  std::optional<AccessibleValue> value;
+  HWND label = nullptr;
 };
 
 struct Window {
@@ -66,7 +73,7 @@ struct Window {
   std::optional<DialogState> dialog;
   TrackbarState trackbar;
   HICON staticIcon = nullptr;
-  std::string accessibleText;
+  AccessibleState accessible;
 };
 
 Window* Find(HWND handle);

@@ -189,9 +189,9 @@ TEST_F(AppTest, CountersRollToTheirFirstValuesThenToWhatTheButtonsSet) {
     auto rollAndCheck = [&](std::vector<int> first, std::vector<int> second, const char* firstText,
                             const char* secondText) {
       headless.RunFor(clock, 4000);
-      EXPECT_EQ(win::GetAccessibleText(dialog.counter1.m_hWnd), firstText);
-      EXPECT_EQ(win::GetAccessibleText(dialog.counter2.m_hWnd), secondText);
-      EXPECT_EQ(win::GetAccessibleText(dialog.counter3.m_hWnd), firstText);
+      EXPECT_EQ(win::GetAccessibleValue(dialog.counter1.m_hWnd).value().text, firstText);
+      EXPECT_EQ(win::GetAccessibleValue(dialog.counter2.m_hWnd).value().text, secondText);
+      EXPECT_EQ(win::GetAccessibleValue(dialog.counter3.m_hWnd).value().text, firstText);
       EXPECT_EQ(Wheels(dialog.counter1), first);
       EXPECT_EQ(Wheels(dialog.counter2), second);
       EXPECT_EQ(Wheels(dialog.counter3), first);
@@ -220,8 +220,16 @@ TEST_F(AppTest, CountersRollToTheirFirstValuesThenToWhatTheButtonsSet) {
 TEST_F(AppTest, TrackbarSetsEveryStepAndTheLabel) {
   onMain = [](CTamselGaugeCounterDlg& dialog, HWND window) {
     const HWND label = GetDlgItem(window, IDC_SPEED_LABEL);
+    const HWND trackbar = dialog.speedTrackbar.m_hWnd;
+    // Assistive technologies read the trackbar as the label shows it, in steps.
+    const auto accessibleValue = [trackbar](const char* text, double step) {
+      EXPECT_EQ(win::GetAccessibleValue(trackbar),
+                (win::AccessibleValue{text, step, 20 / 100.0, 300 / 100.0}));
+    };
+    EXPECT_EQ(win::GetAccessibleLabel(trackbar), label);
     // The program's own SetPos at start sent no WM_HSCROLL: the label keeps its first text.
     EXPECT_EQ(Text(label), "0.2");
+    accessibleValue("0.2", 0.2);
     struct Case {
       int position;
       WORD code;
@@ -236,6 +244,7 @@ TEST_F(AppTest, TrackbarSetsEveryStepAndTheLabel) {
       SCOPED_TRACE(c.position);
       win::events::TrackbarScrolled(dialog.speedTrackbar.m_hWnd, c.position, c.code);
       EXPECT_EQ(Text(label), c.label);
+      accessibleValue(c.label, c.step);
       EXPECT_EQ(dialog.counter1.state.step, c.step);
       EXPECT_EQ(dialog.counter2.state.step, c.step);
       EXPECT_EQ(dialog.counter3.state.step, c.step);

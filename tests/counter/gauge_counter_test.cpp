@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "counter/face_layout.h"
+#include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/win/accessibility.h"
@@ -38,6 +41,15 @@ IMPLEMENT_DYNAMIC(CCountingCounter, CGaugeCounter)
 BEGIN_MESSAGE_MAP(CCountingCounter, CGaugeCounter)
   ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+// Every wheel stands on the digit that the counter's value gives it.
+bool ShowsItsValue(const CounterState& state) {
+  const std::vector<std::int32_t> targets = ComputeTargets(state);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (std::abs(state.wheels[i]->position - targets[i]) >= kArrivalTolerance) return false;
+  }
+  return true;
+}
 
 constexpr int kWidth = 324;
 constexpr int kHeight = 52;
@@ -152,14 +164,73 @@ TEST_F(GaugeCounterTest, WithTheDesktopsAnimationsOffEachValueIsOnePaintOfTheTar
 
 TEST_F(GaugeCounterTest, TellsAssistiveTechnologiesWhatItRollsToAtTheTickAfterAChange) {
   Create(0, 12356.89);
-  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "12356.9");
+  EXPECT_EQ(win::GetAccessibleRole(counter->m_hWnd), win::AccessibleRole::Status);
+  const auto value = [this](const char* text, double number) {
+    EXPECT_EQ(win::GetAccessibleValue(counter->m_hWnd),
+              (win::AccessibleValue{text, number, 0.0, 99999.9}));
+  };
+  value("12356.9", 12356.9);
   counter->state.value = 7.0;
-  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "12356.9");
+  value("12356.9", 12356.9);
   headless.RunFor(clock, 25);
-  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "7.0");
+  value("7.0", 7.0);
   counter->state.value = std::numeric_limits<double>::quiet_NaN();
   headless.RunFor(clock, 25);
-  EXPECT_EQ(win::GetAccessibleText(counter->m_hWnd), "0.0");
+  value("0.0", 0.0);
+}
+
+TEST_F(GaugeCounterTest, AnnouncesEachNewNumberOnceWhenItsWheelsComeToRest) {
+  Create(0, 12356.89);
+  const std::size_t start = headless.Announcements().size();
+  const auto announced = [&] {
+    std::vector<std::string> texts;
+    for (std::size_t i = start; i < headless.Announcements().size(); ++i) {
+      if (headless.Announcements()[i].window == counter->m_hWnd) {
+        texts.push_back(headless.Announcements()[i].text);
+      }
+    }
+    return texts;
+  };
+  // The number it was made with is its first content, not news.
+  headless.RunFor(clock, 4000);
+  EXPECT_EQ(announced(), std::vector<std::string>{});
+
+  // Tick by tick: nothing while a wheel still has to move, the number at the step that puts
+  // the last wheel on it.
+  counter->state.value = 12357.7;
+  for (int tick = 1; tick <= 200; ++tick) {
+    headless.RunFor(clock, 25);
+    ASSERT_EQ(announced().size(), ShowsItsValue(counter->state) ? 1u : 0u) << "tick " << tick;
+  }
+  EXPECT_EQ(announced(), std::vector<std::string>{"12357.7"});
+
+  // A value changed during a roll is announced once, when its number is reached; a value that
+  // shows the same number is not news; each new number is.
+  counter->state.value = 0.0;
+  headless.RunFor(clock, 300);
+  counter->state.value = 8.0;
+  headless.RunFor(clock, 4000);
+  counter->state.value = 8.04;
+  headless.RunFor(clock, 4000);
+  counter->state.value = 9.0;
+  headless.RunFor(clock, 4000);
+  EXPECT_EQ(announced(), (std::vector<std::string>{"12357.7", "8.0", "9.0"}));
+}
+
+TEST_F(GaugeCounterTest, WithTheDesktopsAnimationsOffANewNumberIsAnnouncedAtOnce) {
+  win::headless::HeadlessBackend::SetClientAreaAnimation(false);
+  Create(1, 0.0);
+  headless.RunFor(clock, 1000);
+  const std::size_t start = headless.Announcements().size();
+  counter->state.value = 12356.89;
+  // The number is announced at the tick whose step places the wheels on it.
+  for (int tick = 1; tick <= 40; ++tick) {
+    headless.RunFor(clock, 25);
+    ASSERT_EQ(headless.Announcements().size(), start + (ShowsItsValue(counter->state) ? 1 : 0))
+        << "tick " << tick;
+  }
+  EXPECT_EQ(headless.Announcements().back().window, counter->m_hWnd);
+  EXPECT_EQ(headless.Announcements().back().text, "2356.89");
 }
 
 TEST_F(GaugeCounterTest, OtherTimersChangeNothing) {

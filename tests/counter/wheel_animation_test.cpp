@@ -178,12 +178,15 @@ TEST_F(AdvanceWheelsTest, StepIsDueAtSixtyMilliseconds) {
   const std::int64_t start = state.lastTick;
 
   clock.AdvanceMs(59.9);
+  EXPECT_FALSE(StepDue(state));
   EXPECT_FALSE(AdvanceWheels(state));
   EXPECT_EQ(state.lastTick, start);
   EXPECT_EQ(state.wheels[0]->position, 0.0);
 
   clock.AdvanceMs(0.1);  // 60.0 in all
+  EXPECT_TRUE(StepDue(state));
   EXPECT_TRUE(AdvanceWheels(state));
+  EXPECT_FALSE(StepDue(state));
   EXPECT_EQ(state.lastTick, clock.Now());
   const double expected[] = {0.2, 0.2, 0.2, 0.2, 0.2, 0.2};
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(state.wheels[i]->position, expected[i]);
@@ -194,11 +197,15 @@ TEST_F(AdvanceWheelsTest, RollsToTheValueThenRestsButKeepsTicking) {
   state.BuildWheels();
   state.value = 12356.89;
 
-  // Driven as the window's 25 ms timer drives it: a step every third tick (75 ms).
+  // Driven as the window's 25 ms timer drives it: a step every third tick (75 ms). The wheels
+  // are on their targets only after the step that moved the last of them.
   int steps = 0;
   for (int tick = 0; tick < 1000; ++tick) {
     clock.AdvanceMs(25.0);
     if (AdvanceWheels(state)) ++steps;
+    if (steps > 0) {
+      EXPECT_EQ(WheelsAtTargets(state), steps == 45) << "tick " << tick;
+    }
   }
   EXPECT_EQ(steps, 45);  // the 9 is furthest: 9 digits at 0.2 per step
   const double digits[] = {1, 2, 3, 5, 6, 9};

@@ -9,6 +9,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
+#include "platform/win/gtk/gtk_accessibles.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
 #include "platform/win/system.h"
@@ -22,11 +23,19 @@ namespace win::gtk {
 namespace {
 
 // Themes give buttons and scales minimum sizes and paddings larger than a dialog template's
-// controls; these rules let a control take exactly the rectangle its template gives it.
+// controls; these rules let a control take exactly the rectangle its template gives it. A
+// custom window paints all of its rectangle, where a theme's faint focus line would be lost:
+// its focus ring is solid, in the theme's selection colour.
 constexpr const char* kControlCss = R"(
 .tgc-control { min-height: 0; min-width: 0; }
 button.tgc-control { padding: 0 4px; }
 scale.tgc-control { padding: 0 10px; }
+.tgc-custom:focus {
+  outline-color: @theme_selected_bg_color;
+  outline-style: solid;
+  outline-width: 2px;
+  outline-offset: -2px;
+}
 )";
 
 struct PixbufDeleter {
@@ -242,6 +251,17 @@ gboolean OnCustomButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
   return TRUE;
 }
 
+// A custom window that takes the keyboard shows the theme's focus ring over its own drawing
+// while it has the focus and the keyboard is in use.
+gboolean OnDrawFocus(GtkWidget* widget, cairo_t* cairo, gpointer) {
+  if (gtk_widget_has_visible_focus(widget)) {
+    gtk_render_focus(gtk_widget_get_style_context(widget), cairo, 0, 0,
+                     gtk_widget_get_allocated_width(widget),
+                     gtk_widget_get_allocated_height(widget));
+  }
+  return FALSE;
+}
+
 gboolean OnDraw(GtkWidget*, cairo_t* cairo, gpointer data) {
   GdkRectangle clip{};
   RECT area{};
@@ -401,7 +421,7 @@ void GtkBackend::WindowCreated(HWND window) {
     GtkWidget* gtkWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(gtkWindow);
     Presented presented{Kind::TopLevel, WidgetPtr(gtkWindow)};
-    presented.fixed = gtk_fixed_new();
+    presented.fixed = NewDialogContent();
     gtk_container_add(GTK_CONTAINER(gtkWindow), presented.fixed);
     gtk_widget_show(presented.fixed);
     gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
@@ -417,6 +437,7 @@ void GtkBackend::WindowCreated(HWND window) {
       // default a window manager would put its frame there, and the box would sit a title bar low.
       gtk_window_set_gravity(GTK_WINDOW(gtkWindow), GDK_GRAVITY_STATIC);
       gtk_window_set_type_hint(GTK_WINDOW(gtkWindow), GDK_WINDOW_TYPE_HINT_DIALOG);
+      atk_object_set_role(gtk_widget_get_accessible(gtkWindow), ATK_ROLE_DIALOG);
     } else {
       gtk_window_set_position(GTK_WINDOW(gtkWindow), GTK_WIN_POS_CENTER);
     }
@@ -457,19 +478,22 @@ void GtkBackend::WindowCreated(HWND window) {
     gtk_label_set_line_wrap(GTK_LABEL(widget), FALSE);
   } else if (g_ascii_strcasecmp(className.c_str(), TRACKBAR_CLASS) == 0) {
     presented.kind = Kind::Trackbar;
-    widget = gtk_scale_new(GTK_ORIENTATION_HORIZONTAL, nullptr);
+    widget = NewTrackbarScale();
     gtk_scale_set_draw_value(GTK_SCALE(widget), FALSE);
     gtk_scale_set_digits(GTK_SCALE(widget), 0);
     gtk_range_set_round_digits(GTK_RANGE(widget), 0);
     g_signal_connect(widget, "change-value", G_CALLBACK(OnChangeValue), AsData(window));
   } else {
-    widget = gtk_drawing_area_new();
+    widget = NewCustomArea();
     gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), AsData(window));
+    g_signal_connect_after(widget, "draw", G_CALLBACK(OnDrawFocus), nullptr);
+    gtk_style_context_add_class(gtk_widget_get_style_context(widget), "tgc-custom");
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnCustomButtonPress), AsData(window));
   }
   g_object_ref_sink(widget);
   presented.widget.reset(widget);
+  SetWindowOf(widget, window);
   gtk_style_context_add_class(gtk_widget_get_style_context(widget), "tgc-control");
   gtk_widget_set_can_focus(widget, presented.kind == Kind::Button ||
                                        presented.kind == Kind::Trackbar ||
@@ -483,6 +507,7 @@ void GtkBackend::WindowCreated(HWND window) {
   auto [it, inserted] = windows_.emplace(window, std::move(presented));
   Place(window, it->second);
   UpdateControl(window, it->second);
+  UpdateAccessible(widget, Widget(GetAccessibleLabel(window)));
 }
 
 void GtkBackend::WindowDestroyed(HWND window) {
@@ -492,6 +517,11 @@ void GtkBackend::WindowDestroyed(HWND window) {
     return true;
   });
   if (shownMenu_.window == window) shownMenu_ = {};
+  Presented* presented = Find(window);
+  // Gone for assistive technologies before GTK removes it from its container.
+  if (presented != nullptr && presented->kind != Kind::TopLevel) {
+    ShowChild(presented->widget.get(), false);
+  }
   windows_.erase(window);
 }
 
@@ -507,7 +537,7 @@ void GtkBackend::WindowChanged(HWND window, WindowChange change) {
       if (presented->kind == Kind::TopLevel && (Style(window) & WS_VISIBLE) != 0) {
         gtk_window_present(GTK_WINDOW(widget));
       } else {
-        gtk_widget_set_visible(widget, (Style(window) & WS_VISIBLE) != 0);
+        ShowChild(widget, (Style(window) & WS_VISIBLE) != 0);
       }
       break;
     case WindowChange::Enabled:
@@ -533,10 +563,8 @@ void GtkBackend::WindowChanged(HWND window, WindowChange change) {
     case WindowChange::Icon:
       UpdateControl(window, *presented);
       break;
-    case WindowChange::AccessibleText:
-      // A drawing area has no text interface of its own: what it shows is its description.
-      atk_object_set_description(gtk_widget_get_accessible(widget),
-                                 GetAccessibleText(window).c_str());
+    case WindowChange::Accessible:
+      UpdateAccessible(widget, Widget(GetAccessibleLabel(window)));
       break;
   }
 }
@@ -701,7 +729,12 @@ void GtkBackend::RunModalLoop(HWND dialog) {
   if (presented == nullptr || presented->kind != Kind::TopLevel) return;
   // Modal to its owner; a dialog that owns nothing is the program's main window, which the
   // window manager treats as any other.
-  if (GetParent(dialog) != nullptr) gtk_window_set_modal(GTK_WINDOW(presented->widget.get()), TRUE);
+  if (GetParent(dialog) != nullptr) {
+    GtkWidget* window = presented->widget.get();
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    // GTK tells assistive technologies of no change of modality by itself.
+    atk_object_notify_state_change(gtk_widget_get_accessible(window), ATK_STATE_MODAL, TRUE);
+  }
   const std::unique_ptr<GMainLoop, MainLoopDeleter> loop(g_main_loop_new(nullptr, FALSE));
   modalLoops_[dialog].reset(g_main_loop_ref(loop.get()));
   g_main_loop_run(loop.get());
@@ -744,6 +777,10 @@ void GtkBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
   const std::unique_ptr<GdkEvent, EventDeleter> trigger(gtk_get_current_event());
   gtk_menu_popup_at_rect(GTK_MENU(popup), gtk_widget_get_window(presented->widget.get()), &anchor,
                          GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
+}
+
+void GtkBackend::Announce(HWND window, const std::string& text) {
+  if (GtkWidget* widget = Widget(window)) gtk::Announce(widget, text);
 }
 
 void GtkBackend::BeginMove(HWND window) {

@@ -2,7 +2,8 @@
 // GtkWindow holding a GtkFixed at the window's exact client size, whose own drawing is the
 // window's WM_ERASEBKGND and WM_PAINT; push buttons, statics and trackbars are GtkButton,
 // GtkLabel (or GtkImage for an icon) and GtkScale at their exact rectangles; every other
-// child window is a GtkDrawingArea whose "draw" is its WM_PAINT. Timers are GLib timeouts,
+// child window is a GtkDrawingArea whose "draw" is its WM_PAINT. Their accessibles carry what
+// the core keeps for assistive technologies (gtk_accessibles.h). Timers are GLib timeouts,
 // a modal loop is a nested GMainLoop, and the system menu is a GtkMenu popup. The scale factor
 // of the top-level windows is the desktop's scale: GTK gives drawing areas cairo contexts at
 // that device scale, and the back buffers made for the desktop match them.
@@ -62,6 +63,7 @@ class GtkBackend final : public Backend {
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void BeginMove(HWND window) override;
   void CursorChanged(HCURSOR) override {}
+  void Announce(HWND window, const std::string& text) override;
 
   // For tests: the widget that presents a window (a top-level window's GtkWindow), or null;
   // and how many timers are scheduled.

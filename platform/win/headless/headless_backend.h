@@ -14,7 +14,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/win/backend.h"
 #include "platform/win/perf_counter.h"
@@ -25,6 +27,10 @@ namespace win::headless {
 class HeadlessBackend final : public Backend {
  public:
   using ModalDriver = std::function<void(HWND dialog)>;
+  struct Announcement {
+    HWND window;
+    std::string text;
+  };
   struct ShownMenu {
     HWND window;
     HMENU menu;
@@ -57,6 +63,8 @@ class HeadlessBackend final : public Backend {
   // The desktop's animation setting, as a desktop would change it (SPI_GETCLIENTAREAANIMATION).
   static void SetClientAreaAnimation(bool animate);
   HCURSOR Cursor() const { return cursor_; }
+  // Every announcement made, oldest first.
+  const std::vector<Announcement>& Announcements() const { return announcements_; }
   void SetModalDriver(ModalDriver driver) { modalDriver_ = std::move(driver); }
 
   void WindowCreated(HWND window) override;
@@ -72,6 +80,9 @@ class HeadlessBackend final : public Backend {
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void BeginMove(HWND window) override { moveStarted_ = window; }
   void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
+  void Announce(HWND window, const std::string& text) override {
+    announcements_.push_back({window, text});
+  }
 
  private:
   struct Schedule {
@@ -94,6 +105,7 @@ class HeadlessBackend final : public Backend {
   std::optional<ShownMenu> shownMenu_;
   HWND moveStarted_ = nullptr;
   HCURSOR cursor_ = nullptr;
+  std::vector<Announcement> announcements_;
   ModalDriver modalDriver_;
 };
 

@@ -1,15 +1,17 @@
 // The GTK back end on a real display (Xvfb under the test command): controls at their exact
 // rectangles, custom windows painted through "draw", timers on the GLib loop and gone with
-// their window, modal loops, and which trackbar moves reach the program. Skipped without a
-// display.
+// their window, modal loops, which trackbar moves reach the program, and what the accessibles
+// tell assistive technologies. Skipped without a display.
 #include "platform/win/gtk/gtk_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/win/accessibility.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/dialog.h"
@@ -277,6 +279,145 @@ TEST_F(GtkBackendTest, AnimationSettingIsFollowedLive) {
     EXPECT_EQ(animate, enabled);
   }
   g_object_set(settings, "gtk-enable-animations", before, nullptr);
+}
+
+AtkObject* Accessible(HWND window) { return gtk_widget_get_accessible(theBackend->Widget(window)); }
+
+// The roles of the accessible children of a dialog's content, in order.
+std::vector<AtkRole> ContentRoles(HWND dialog) {
+  AtkObject* content =
+      gtk_widget_get_accessible(gtk_bin_get_child(GTK_BIN(theBackend->Widget(dialog))));
+  std::vector<AtkRole> roles;
+  for (int i = 0; i < atk_object_get_n_accessible_children(content); ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(content, i);
+    roles.push_back(atk_object_get_role(child));
+    EXPECT_EQ(atk_object_get_index_in_parent(child), i);
+    g_object_unref(child);
+  }
+  return roles;
+}
+
+std::string Taken(gchar* text) {
+  std::string taken = text != nullptr ? text : "(null)";
+  g_free(text);
+  return taken;
+}
+
+TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCore) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND label = GetDlgItem(dialog, 11);
+  const HWND trackbar = GetDlgItem(dialog, 12);
+  const HWND custom = GetDlgItem(dialog, kCustomId);
+
+  // A custom window: a drawing until its owner says it is a status display with a value.
+  AtkObject* display = Accessible(custom);
+  EXPECT_EQ(atk_object_get_role(display), ATK_ROLE_DRAWING_AREA);
+  std::vector<std::string> inserted;
+  std::vector<std::string> removed;
+  auto record = +[](AtkObject*, gint, gint, gchar* text, gpointer into) {
+    static_cast<std::vector<std::string>*>(into)->push_back(text);
+  };
+  g_signal_connect(display, "text-insert", G_CALLBACK(record), &inserted);
+  g_signal_connect(display, "text-remove", G_CALLBACK(record), &removed);
+  win::SetAccessibleRole(custom, win::AccessibleRole::Status);
+  win::SetAccessibleValue(custom, {"12356.9", 12356.9, 0.0, 99999.9});
+  win::SetAccessibleValue(custom, {"7.0", 7.0, 0.0, 99999.9});
+  EXPECT_EQ(atk_object_get_role(display), ATK_ROLE_STATUSBAR);
+  EXPECT_EQ(Taken(atk_text_get_text(ATK_TEXT(display), 0, -1)), "7.0");
+  EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(display)), 3);
+  gdouble number = 0.0;
+  gchar* text = nullptr;
+  atk_value_get_value_and_text(ATK_VALUE(display), &number, &text);
+  EXPECT_EQ(number, 7.0);
+  EXPECT_EQ(Taken(text), "7.0");
+  AtkRange* range = atk_value_get_range(ATK_VALUE(display));
+  EXPECT_EQ(atk_range_get_upper_limit(range), 99999.9);
+  atk_range_free(range);
+  EXPECT_EQ(inserted, (std::vector<std::string>{"12356.9", "7.0"}));
+  EXPECT_EQ(removed, std::vector<std::string>{"12356.9"});
+
+  std::vector<std::string> announced;
+  g_signal_connect(display, "announcement", G_CALLBACK(+[](AtkObject*, gchar* said, gpointer into) {
+                     static_cast<std::vector<std::string>*>(into)->push_back(said);
+                   }),
+                   &announced);
+  win::AnnounceAccessibly(custom, "7.0");
+  EXPECT_EQ(announced, std::vector<std::string>{"7.0"});
+
+  // A trackbar reads in its owner's units, and a value set from outside moves it as a user
+  // would.
+  SendMessage(trackbar, TBM_SETRANGEMIN, FALSE, 20);
+  SendMessage(trackbar, TBM_SETRANGEMAX, FALSE, 300);
+  SendMessage(trackbar, TBM_SETPOS, TRUE, 300);
+  AtkObject* slider = Accessible(trackbar);
+  atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
+  g_free(text);
+  EXPECT_EQ(number, 300.0);  // in positions, until the owner gives its own value
+  range = atk_value_get_range(ATK_VALUE(slider));
+  EXPECT_EQ(atk_range_get_upper_limit(range), 300.0);
+  atk_range_free(range);
+  win::SetAccessibleValue(trackbar, {"3.00", 3.0, 0.2, 3.0});
+  atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
+  EXPECT_EQ(number, 3.0);
+  EXPECT_EQ(Taken(text), "3.00");
+  atk_value_set_value(ATK_VALUE(slider), 0.5);
+  EXPECT_EQ(SendMessage(trackbar, TBM_GETPOS, 0, 0), 50);
+  EXPECT_EQ(seen.hscrolls, std::vector<WPARAM>{MAKEWPARAM(TB_THUMBPOSITION, 50)});
+
+  // The label, both ways, and no more once it is taken back.
+  win::SetAccessibleLabel(trackbar, label);
+  const auto related = [](AtkObject* from, AtkRelationType type, AtkObject* to) {
+    AtkRelationSet* set = atk_object_ref_relation_set(from);
+    const bool found = atk_relation_set_contains_target(set, type, to) != FALSE;
+    g_object_unref(set);
+    return found;
+  };
+  EXPECT_TRUE(related(slider, ATK_RELATION_LABELLED_BY, Accessible(label)));
+  EXPECT_TRUE(related(Accessible(label), ATK_RELATION_LABEL_FOR, slider));
+  win::SetAccessibleLabel(trackbar, nullptr);
+  EXPECT_FALSE(related(slider, ATK_RELATION_LABELLED_BY, Accessible(label)));
+  EXPECT_FALSE(related(Accessible(label), ATK_RELATION_LABEL_FOR, slider));
+  DestroyWindow(dialog);
+}
+
+TEST_F(GtkBackendTest, OnlyWhatAUserPerceivesIsAnAccessibleChild) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND main = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(main, nullptr);
+  const std::vector<AtkRole> all{ATK_ROLE_PUSH_BUTTON, ATK_ROLE_LABEL, ATK_ROLE_SLIDER,
+                                 ATK_ROLE_DRAWING_AREA};
+  EXPECT_EQ(ContentRoles(main), all);
+
+  // A hidden static goes, and comes back in its place when shown.
+  AtkObject* content = gtk_widget_get_accessible(gtk_bin_get_child(GTK_BIN(backend->Widget(main))));
+  std::vector<std::string> changes;
+  g_signal_connect(content, "children-changed",
+                   G_CALLBACK(+[](AtkObject*, guint index, gpointer, gpointer into) {
+                     static_cast<std::vector<std::string>*>(into)->push_back(std::to_string(index));
+                   }),
+                   &changes);
+  const HWND label = GetDlgItem(main, 11);
+  ShowWindow(label, SW_HIDE);
+  EXPECT_EQ(ContentRoles(main),
+            (std::vector<AtkRole>{ATK_ROLE_PUSH_BUTTON, ATK_ROLE_SLIDER, ATK_ROLE_DRAWING_AREA}));
+  ShowWindow(label, SW_SHOW);
+  EXPECT_EQ(ContentRoles(main), all);
+  EXPECT_EQ(changes, (std::vector<std::string>{"1", "1"}));
+
+  // A static icon without a name is a decoration.
+  const HWND icon = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 32, 32,
+                                   main, nullptr, nullptr, nullptr);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(ContentRoles(main), all);
+
+  // An owned window is a dialog to assistive technologies; the main one a frame.
+  const HWND owned = CreateDialogIndirectParam(nullptr, &dialogTemplate, main, DialogProc, 0);
+  EXPECT_EQ(atk_object_get_role(Accessible(owned)), ATK_ROLE_DIALOG);
+  EXPECT_EQ(atk_object_get_role(Accessible(main)), ATK_ROLE_FRAME);
+  DestroyWindow(owned);
+  DestroyWindow(main);
 }
 
 }  // namespace
