@@ -150,17 +150,13 @@ guint signals[kSignalCount];
 
 CounterWidget& Widget(TgcCounter* self) { return *self->widget; }
 
-bool AllWheelsArrived(const CounterState& state) {
-  for (const auto& wheel : state.wheels) {
-    if (!(std::abs(wheel->target - wheel->position) < kArrivalTolerance)) return false;
-  }
-  return true;
-}
-
+// The number the wheels roll to, as a status display tells it: GTK 4.8 hands a custom widget's
+// description to AT-SPI; the value text is there for toolkits that expose it.
 void Describe(TgcCounter* self) {
   const std::string text = TargetText(Widget(self).state);
   gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
-                                 text.c_str(), -1);
+                                 text.c_str(), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, text.c_str(),
+                                 -1);
 }
 
 // The desktop's animation setting is one reading for the process, which the wheel animation
@@ -189,7 +185,7 @@ gboolean OnTick(gpointer data) {
   // Every step that fell due wrote each wheel's target: no formatting is needed to see them all
   // arrived.
   const bool stepped = widget.state.lastTick != lastTick;
-  if (stepped && widget.restPending && AllWheelsArrived(widget.state)) {
+  if (stepped && widget.restPending && WheelsAtTargets(widget.state)) {
     widget.restPending = false;
     g_signal_emit(self, signals[kSignalRested], 0);
   }
@@ -363,7 +359,7 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
   widgetClass->measure = tgc_counter_measure;
   widgetClass->map = tgc_counter_map;
   widgetClass->unmap = tgc_counter_unmap;
-  gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_IMG);
+  gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_STATUS);
   gtk_widget_class_set_css_name(widgetClass, "tgc-counter");
 
   const CounterState defaults;

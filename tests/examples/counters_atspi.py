@@ -27,7 +27,7 @@ def counters():
     return found
 
 
-want = [("image", text) for text in sys.argv[1].split(",")]
+want = [("status bar", text) for text in sys.argv[1].split(",")]
 deadline = time.monotonic() + 30
 while (read := counters()) != want:
     if time.monotonic() > deadline:
