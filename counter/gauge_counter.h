@@ -17,6 +17,8 @@
 #include "gauge/bitmap.h"
 #include "platform/mfc/wnd.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr UINT_PTR kAnimationTimerId = 1253;
 inline constexpr UINT kAnimationIntervalMs = 25;
 
@@ -50,3 +52,5 @@ class CGaugeCounter : public CWnd {
 
   std::optional<std::uint64_t> exposedValueBits;
 };
+
+#pragma GCC visibility pop

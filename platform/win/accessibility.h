@@ -8,6 +8,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 // FALSE for a stale window.
@@ -16,3 +18,5 @@ BOOL SetAccessibleText(HWND window, std::string text);
 std::string GetAccessibleText(HWND window);
 
 }  // namespace win
+
+#pragma GCC visibility pop

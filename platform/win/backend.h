@@ -19,6 +19,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 enum class WindowChange {
@@ -106,3 +108,5 @@ void DesktopScaleChanged(int scale);
 }  // namespace events
 
 }  // namespace win
+
+#pragma GCC visibility pop

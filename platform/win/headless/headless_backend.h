@@ -20,6 +20,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/resources.h"
 
+#pragma GCC visibility push(default)
+
 namespace win::headless {
 
 class HeadlessBackend final : public Backend {
@@ -102,3 +104,5 @@ class HeadlessBackend final : public Backend {
 HeadlessBackend& Use();
 
 }  // namespace win::headless
+
+#pragma GCC visibility pop
