@@ -23,7 +23,8 @@ in_display ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 configure_and_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
+  "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize" \
+  "-DCMAKE_SHARED_LINKER_FLAGS=$sanitize"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 in_display ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$(nproc)" -L 'unit|gui'

@@ -1,10 +1,12 @@
 // A program of its own that hosts a counter window on the window layer: a dialog with one
 // counter (style 2, 324 x 52 pixels at the dialog's top left) and a default button "12356.89"
 // that sets its value, so Enter sets it too. The smallest complete host: its own main()
-// installs the default back end, adds the dialog's template and runs the dialog.
+// installs the default back end, starts the graphics functions the counter paints with, adds the
+// dialog's template and runs the dialog.
 #include <cstdio>
 
 #include "counter/gauge_counter.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/mfc/afxwin.h"
 #include "platform/mfc/default_backend.h"
 
@@ -58,6 +60,14 @@ int main() {
                     8,
                     {{WC_BUTTON, "12356.89", kSetButton, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
                       0, 6, 48, 60, 14}}});
-  CHostDialog host;
-  return host.DoModal() == IDCANCEL ? 0 : 1;
+  ULONG_PTR gdiplus = 0;
+  Gdiplus::GdiplusStartupInput input;
+  Gdiplus::GdiplusStartup(&gdiplus, &input, nullptr);
+  INT_PTR result = 0;
+  {
+    CHostDialog host;
+    result = host.DoModal();
+  }  // The counter's bitmaps go before the graphics functions stop.
+  Gdiplus::GdiplusShutdown(gdiplus);
+  return result == IDCANCEL ? 0 : 1;
 }

@@ -18,7 +18,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 cmake -S "$example" -B "$out/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null || fail "find_package build: configure"
 cmake --build "$out/cmake-build" >/dev/null || fail "find_package build: build"
-grep -rq "$build" "$out/cmake-build/CMakeCache.txt" && fail "the example found the build tree"
+grep -qx "TamselGaugeCounter_DIR:PATH=$prefix/lib/cmake/TamselGaugeCounter" \
+  "$out/cmake-build/CMakeCache.txt" || fail "the example found the package elsewhere than in $prefix"
 
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # shellcheck disable=SC2046
@@ -36,7 +37,8 @@ check_counter() {
 }
 
 for program in "$out/cmake-build/window_host" "$out/window_host-pc"; do
-  ldd "$program" | grep -q "$prefix/lib/libtamsel-gauge-counter-window.so.1" ||
+  libraries=$(ldd "$program")
+  grep -q "=> $prefix/lib/libtamsel-gauge-counter-window.so.1 " <<<"$libraries" ||
     fail "$program does not run on the installed library"
   "$program" &
   PROGRAM_PID=$!
