@@ -43,6 +43,7 @@ grep -qx 'TamselGaugeCounter_DIR:PATH=/usr/lib/.*/cmake/TamselGaugeCounter' \
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$1" & pid=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "^Counter host$" | head -1)
-  [ -n "$window" ] && xdotool windowfocus --sync "$window" key Escape
+  if [ -z "$window" ]; then kill "$pid"; exit 1; fi
+  xdotool windowfocus --sync "$window" key Escape
   wait "$pid"' _ "$example/window_host"
 echo "PASS: the packages install, the program runs and an example builds against /usr"
