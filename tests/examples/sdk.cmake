@@ -10,3 +10,7 @@ add_test(NAME example_subproject
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/subproject.sh ${PROJECT_SOURCE_DIR}
           $<TARGET_FILE:render_face> ${examples_out}/subproject)
 set_tests_properties(example_subproject PROPERTIES LABELS e2e TIMEOUT 900)
+add_test(NAME example_installed_sdk
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installed_sdk.sh ${PROJECT_BINARY_DIR}
+          ${examples_out}/installed_sdk)
+set_tests_properties(example_installed_sdk PROPERTIES LABELS e2e TIMEOUT 300)
