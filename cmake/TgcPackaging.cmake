@@ -48,7 +48,8 @@ window adds the counter window and the window layer it stands on, on GTK 3.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtamsel-gauge-counter-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libcairo2-dev, libpango1.0-dev, libgtk-3-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+  "libcairo2-dev, libpango1.0-dev, libgtk-3-dev, pkg-config")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "Animated odometer-style counters - development files\n\
 Headers, the CMake package (find_package(TamselGaugeCounter)) and pkg-config\n\
