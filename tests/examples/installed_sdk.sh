@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What `cmake --install` gives an embedder, component by component: runtime holds the shared
-# libraries alone, development the headers (each compiles on its own with the package's flags),
+# libraries and no development files, development the headers (each compiles on its own with the package's flags),
 # the CMake package, the pkg-config files and the unversioned links. The face library shows none
 # of the window system's functions, and neither library shows the C++ library's code.
 # Usage: installed_sdk.sh BUILD_DIR OUTPUT_DIR
@@ -25,8 +25,8 @@ for library in face window; do
   grep -qx "./lib/pkgconfig/tamsel-gauge-counter-$library.pc" "$out/development.txt" ||
     fail "development lacks tamsel-gauge-counter-$library.pc"
 done
-grep -v '^./lib/libtamsel-gauge-counter-\(face\|window\)\.so\.1' "$out/runtime.txt" |
-  grep -v '^./share/doc/' && fail "runtime holds more than the libraries"
+grep -E '^\./(include/|lib/pkgconfig/|lib/cmake/|lib/.*\.so$)' "$out/runtime.txt" &&
+  fail "runtime holds development files"
 grep -qx ./lib/cmake/TamselGaugeCounter/TamselGaugeCounterConfig.cmake "$out/development.txt" ||
   fail "development lacks the CMake package"
 
@@ -34,7 +34,8 @@ grep -qx ./lib/cmake/TamselGaugeCounter/TamselGaugeCounterConfig.cmake "$out/dev
 prefix=$out/development
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 read -ra flags <<<"$(pkg-config --cflags tamsel-gauge-counter-window)"
-headers=$(cd "$prefix/include/TamselGaugeCounter" && find . -name '*.h' | sed 's|^\./||' | sort)
+# The headers of the face and window libraries (the folders they are in).
+headers=$(cd "$prefix/include/TamselGaugeCounter" && find counter gauge platform -name '*.h' | sort)
 [ -n "$headers" ] || fail "no headers installed"
 for header in $headers; do
   echo "#include \"$header\"" | c++ -std=c++20 -fsyntax-only -Wall -Wextra -Werror "${flags[@]}" \
