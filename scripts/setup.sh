@@ -11,7 +11,7 @@ packages=(
   librsvg2-common x11-utils
   openbox xsettingsd appstream desktop-file-utils
   libclang-rt-14-dev
-  dpkg-dev lintian
+  dpkg-dev lintian file
 )
 
 missing=()
