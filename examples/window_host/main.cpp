@@ -1,6 +1,6 @@
 // A program of its own that hosts a counter window on the window layer: a dialog with one
-// counter (style 2, 324 x 52 pixels at the dialog's top left) and a default button "12356.89"
-// that sets its value, so Enter sets it too. The smallest complete host: its own main()
+// counter (style 2, 324 x 52 pixels, 10 pixels in from the top left corner) and a default button
+// "12356.89" that sets its value, so Enter sets it too. The smallest complete host: its own main()
 // installs the default back end, starts the graphics functions the counter paints with, adds the
 // dialog's template and runs the dialog.
 #include <cstdio>
