@@ -12,4 +12,8 @@
 #include "counter/counter_state.h"
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 void DrawCounterFace(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics);
+
+#pragma GCC visibility pop

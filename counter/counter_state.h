@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#pragma GCC visibility push(default)
+
 // One digit wheel of a counter: where it stands and where it is rolling to.
 // 0 <= position < 10 while the host keeps the limits of CounterState; a whole number shows
 // that digit fully, a fraction shows the wheel part-way to the next digit up (9 rolls on to 0).
@@ -52,3 +54,5 @@ class CounterState {
  private:
   void ApplyStylePresets();
 };
+
+#pragma GCC visibility pop

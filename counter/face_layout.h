@@ -14,6 +14,8 @@
 #include "counter/counter_state.h"
 #include "platform/gdiplus/gdiplus_types.h"
 
+#pragma GCC visibility push(default)
+
 struct FaceLayout {
   double unit;            // one hundredth of the face's shorter side, in pixels
   Gdiplus::RectF outer;   // the face rectangle: outer edge of the frame
@@ -38,3 +40,5 @@ FaceLayout ComputeFaceLayout(const Gdiplus::RectF& face, const CounterState& sta
 // `position` shows in a window of the given size, top first: at most three. A position
 // outside 0 to 10, NaN included, shows what the strip has there, which may be nothing.
 std::vector<StripGlyph> VisibleStripGlyphs(double position, float windowWidth, float windowHeight);
+
+#pragma GCC visibility pop

@@ -14,6 +14,8 @@
 #include "gauge/fill_kind.h"
 #include "platform/gdiplus/gdiplus_types.h"
 
+#pragma GCC visibility push(default)
+
 // Written into a CounterState before its wheels are made.
 struct StylePresets {
   std::optional<double> margin = std::nullopt;
@@ -90,3 +92,5 @@ inline constexpr FaceStyle kOtherFaceStyle{};
 constexpr const FaceStyle& FaceStyleOf(std::int32_t style) {
   return style >= 0 && style < std::ssize(kFaceStyles) ? kFaceStyles[style] : kOtherFaceStyle;
 }
+
+#pragma GCC visibility pop

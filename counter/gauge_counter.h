@@ -19,6 +19,8 @@
 #include "gauge/bitmap.h"
 #include "platform/mfc/wnd.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr UINT_PTR kAnimationTimerId = 1253;
 inline constexpr UINT kAnimationIntervalMs = 25;
 
@@ -56,3 +58,5 @@ class CGaugeCounter : public CWnd {
   std::string exposedText;
   std::string announcedText;
 };
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 
 #include "counter/counter_state.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr double kMinStepIntervalMs = 60.0;
 inline constexpr double kArrivalTolerance = 0.00001;
 inline constexpr double kWheelPeriod = 10.0;
@@ -52,3 +54,5 @@ bool WheelsAtTargets(const CounterState& state);
 // step places the wheels on their targets instead of rolling them, so a new value costs one
 // render.
 bool AdvanceWheels(CounterState& state);
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 class GBitmap {
@@ -34,3 +36,5 @@ class GBitmap {
 };
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

@@ -10,6 +10,8 @@
 #include "gauge/fill_kind.h"
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 // Where the image kinds get their images. The source keeps owning the bitmaps it returns
@@ -58,3 +60,5 @@ Gdiplus::RectF ImageDestination(std::int32_t kind, float imgWidth, float imgHeig
 void AdjustImageRects(Gdiplus::RectF& source, Gdiplus::RectF& destination);
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

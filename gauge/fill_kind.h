@@ -2,6 +2,8 @@
 // gauge/fill.h so that plain data naming a fill kind needs none of the drawing code.
 #pragma once
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 enum FillKind {
@@ -22,3 +24,5 @@ enum FillKind {
 };
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

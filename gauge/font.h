@@ -11,6 +11,8 @@
 
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 class GFont {
@@ -53,3 +55,5 @@ class GFont {
 };
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

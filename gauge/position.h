@@ -5,6 +5,8 @@
 
 #include "platform/gdiplus/gdiplus_types.h"
 
+#pragma GCC visibility push(default)
+
 // The nine anchor points of a rectangle: 3 * row + column, rows top, middle, bottom and
 // columns left, centre, right.
 enum Anchor {
@@ -33,3 +35,5 @@ class Position : public Gdiplus::RectF {
   // Width and Height keep their values; callers set them to width and height first.
   void PlaceAt(float width, float height, float x, float y, Anchor anchor);
 };
+
+#pragma GCC visibility pop

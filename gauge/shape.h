@@ -7,6 +7,8 @@
 #include "gauge/position.h"
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 class GShape : public Position {
@@ -48,3 +50,5 @@ class GShapeRoundRect : public GShape {
 };
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

@@ -6,6 +6,8 @@
 
 #include "platform/gdiplus/gdiplus.h"
 
+#pragma GCC visibility push(default)
+
 namespace GaugeV3 {
 
 class SmoothingScope {
@@ -26,3 +28,5 @@ class SmoothingScope {
 };
 
 }  // namespace GaugeV3
+
+#pragma GCC visibility pop

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# configure_and_build DIR [CMAKE_ARGS...]: configures the build folder DIR once (with the
-# given cache settings), then builds what changed. Sourced by run.sh and test.sh.
+# configure_and_build DIR [CMAKE_ARGS...]: configures the build folder DIR with the given cache
+# settings (again each time, so that a folder made before a script changed its settings takes the
+# new ones; nothing is rebuilt when they are the same), then builds what changed. Sourced by
+# run.sh, test.sh and package.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -8,8 +10,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 configure_and_build() {
   local dir=$1
   shift
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$dir" "$@"
-  fi
+  cmake -S "$root" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }

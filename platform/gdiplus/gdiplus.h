@@ -6,3 +6,7 @@
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/gdiplus/gdiplus_types.h"
 #include "platform/gdiplus/gdiplus_wrappers.h"
+
+#pragma GCC visibility push(default)
+
+#pragma GCC visibility pop

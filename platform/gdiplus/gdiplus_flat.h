@@ -12,6 +12,8 @@
 #include "platform/gdiplus/gdiplus_types.h"
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace Gdiplus {
 
 struct GpGraphics;
@@ -165,3 +167,5 @@ Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, 
                          RectF* boundingBox, INT* codepointsFitted, INT* linesFilled);
 
 }  // namespace Gdiplus
+
+#pragma GCC visibility pop

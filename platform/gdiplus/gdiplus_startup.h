@@ -6,6 +6,8 @@
 #include "platform/gdiplus/gdiplus_types.h"
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace Gdiplus {
 
 using DebugEventProc = void (*)(int level, char* message);
@@ -29,3 +31,5 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 void GdiplusShutdown(ULONG_PTR token);
 
 }  // namespace Gdiplus
+
+#pragma GCC visibility pop

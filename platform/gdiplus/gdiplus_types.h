@@ -7,6 +7,8 @@
 
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace Gdiplus {
 
 using REAL = float;
@@ -131,3 +133,5 @@ struct RectF {
 };
 
 }  // namespace Gdiplus
+
+#pragma GCC visibility pop

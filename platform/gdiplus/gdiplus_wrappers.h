@@ -13,6 +13,8 @@
 
 #include "platform/gdiplus/gdiplus_flat.h"
 
+#pragma GCC visibility push(default)
+
 namespace Gdiplus {
 
 class GdiplusBase {
@@ -57,3 +59,5 @@ using Font = HandleWrapper<GpFont, GdipDeleteFont>;
 using StringFormat = HandleWrapper<GpStringFormat, GdipDeleteStringFormat>;
 
 }  // namespace Gdiplus
+
+#pragma GCC visibility pop

@@ -19,3 +19,7 @@
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
+
+#pragma GCC visibility push(default)
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 // Empty when the program is to run. Otherwise the status to exit with, once the help (--help),
@@ -19,3 +21,5 @@ std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ost
 std::string ProgramName(int argc, const char* const* argv);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include "platform/win/paint.h"
 
+#pragma GCC visibility push(default)
+
 class CWnd;
 
 class CDC {
@@ -32,3 +34,5 @@ class CPaintDC : public CDC {
  protected:
   HWND m_hWnd = nullptr;
 };
+
+#pragma GCC visibility pop

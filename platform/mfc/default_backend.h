@@ -2,6 +2,8 @@
 // application object runs.
 #pragma once
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 // Installs the headless back end when TGC_BACKEND=headless is set, and the GTK back end
@@ -12,3 +14,5 @@ namespace win {
 bool InstallDefaultBackend();
 
 }  // namespace win
+
+#pragma GCC visibility pop

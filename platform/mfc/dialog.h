@@ -6,6 +6,8 @@
 
 #include "platform/mfc/wnd.h"
 
+#pragma GCC visibility push(default)
+
 class CDataExchange {
  public:
   CDataExchange(CWnd* dlgWnd, BOOL saveAndValidate)
@@ -48,3 +50,5 @@ class CDialog : public CWnd {
 // The dialog procedure of every CDialog: on WM_INITDIALOG it attaches the dialog object,
 // which from then on receives the dialog's messages through AfxWndProc.
 INT_PTR AfxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+#pragma GCC visibility pop

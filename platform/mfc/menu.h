@@ -3,6 +3,8 @@
 
 #include "platform/win/menu.h"
 
+#pragma GCC visibility push(default)
+
 class CMenu {
  public:
   HMENU GetSafeHmenu() const { return m_hMenu; }
@@ -14,3 +16,5 @@ class CMenu {
 
   HMENU m_hMenu = nullptr;
 };
+
+#pragma GCC visibility pop

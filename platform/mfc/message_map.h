@@ -12,6 +12,8 @@
 #include "platform/mfc/run_time_class.h"
 #include "platform/win/messages.h"
 
+#pragma GCC visibility push(default)
+
 class CCmdTarget;
 
 // Unpacks the message's parameters and calls the handler on the target, which is known to be
@@ -104,3 +106,5 @@ class CCmdTarget : public CObject {
   {WM_COMMAND, BN_CLICKED, static_cast<UINT>(id), static_cast<UINT>(id),                \
    AFX_HANDLER((self->*(memberFxn))(); return 0;)},
 // clang-format on
+
+#pragma GCC visibility pop

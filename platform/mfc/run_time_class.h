@@ -5,6 +5,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 class CObject;
 
 struct CRuntimeClass {
@@ -43,3 +45,5 @@ class CObject {
   CObject(const CObject&) = delete;
   CObject& operator=(const CObject&) = delete;
 };
+
+#pragma GCC visibility pop

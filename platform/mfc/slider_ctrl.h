@@ -4,6 +4,8 @@
 #include "platform/mfc/wnd.h"
 #include "platform/win/common_controls.h"
 
+#pragma GCC visibility push(default)
+
 class CSliderCtrl : public CWnd {
   DECLARE_DYNAMIC(CSliderCtrl)
  public:
@@ -19,3 +21,5 @@ class CSliderCtrl : public CWnd {
   int GetLineSize() const;
   int SetLineSize(int size);  // returns the previous size
 };
+
+#pragma GCC visibility pop

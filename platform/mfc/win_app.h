@@ -8,6 +8,8 @@
 #include "platform/mfc/message_map.h"
 #include "platform/win/common_controls.h"
 
+#pragma GCC visibility push(default)
+
 class CWnd;
 
 inline constexpr UINT ID_HELP = 57670;
@@ -49,3 +51,5 @@ HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 // Control containment needs nothing here; the call is kept for the programs that make it.
 void AfxEnableControlContainer();
+
+#pragma GCC visibility pop

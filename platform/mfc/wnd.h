@@ -12,6 +12,8 @@
 #include "platform/mfc/message_map.h"
 #include "platform/win/window.h"
 
+#pragma GCC visibility push(default)
+
 class CWnd;
 // The control that sent WM_HSCROLL: its permanent object (for a trackbar bound by
 // DDX_Control, its CSliderCtrl), or null when it has none.
@@ -104,3 +106,5 @@ LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // windows are handled by their CWnd objects; returns its name, valid for the process's life.
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                             HICON icon = nullptr);
+
+#pragma GCC visibility pop

@@ -11,6 +11,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 enum class AccessibleRole {
@@ -46,3 +48,5 @@ HWND GetAccessibleLabel(HWND window);
 BOOL AnnounceAccessibly(HWND window, std::string text);
 
 }  // namespace win
+
+#pragma GCC visibility pop

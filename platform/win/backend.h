@@ -20,6 +20,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 namespace win {
 
 enum class WindowChange {
@@ -109,3 +111,5 @@ void DesktopScaleChanged(int scale);
 }  // namespace events
 
 }  // namespace win
+
+#pragma GCC visibility pop

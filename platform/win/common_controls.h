@@ -7,6 +7,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 struct INITCOMMONCONTROLSEX {
   DWORD dwSize;
   DWORD dwICC;
@@ -32,3 +34,5 @@ inline constexpr UINT TBM_SETPAGESIZE = WM_USER + 21;
 inline constexpr UINT TBM_GETPAGESIZE = WM_USER + 22;
 inline constexpr UINT TBM_SETLINESIZE = WM_USER + 23;
 inline constexpr UINT TBM_GETLINESIZE = WM_USER + 24;
+
+#pragma GCC visibility pop

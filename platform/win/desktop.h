@@ -4,6 +4,8 @@
 
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 HWND GetDesktopWindow();
 
 namespace win {
@@ -20,3 +22,5 @@ int DesktopScale();
 void SetDesktopScale(int scale);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -5,6 +5,8 @@
 
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 // cairo's own name for its context, declared here so that naming a device context needs no
 // cairo headers.
 typedef struct _cairo cairo_t;
@@ -12,3 +14,5 @@ typedef struct _cairo cairo_t;
 struct DeviceContext {
   cairo_t* cairo = nullptr;
 };
+
+#pragma GCC visibility pop

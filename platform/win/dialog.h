@@ -11,6 +11,8 @@
 
 #include "platform/win/window.h"
 
+#pragma GCC visibility push(default)
+
 // Dialog styles
 inline constexpr DWORD DS_FIXEDSYS = 0x0008;
 inline constexpr DWORD DS_SETFONT = 0x0040;
@@ -100,3 +102,5 @@ std::optional<DialogFont> GetDialogFont(HWND dialog);
 SIZE DialogBaseUnits(const std::string& fontName, int pointSize);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -7,6 +7,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_STRING = 0x0000;
 inline constexpr UINT MF_ENABLED = 0x0000;
@@ -31,3 +33,5 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // Null for a window without WS_SYSMENU. With `revert` the menu goes back to the standard items
 // and the result is null.
 HMENU GetSystemMenu(HWND window, BOOL revert);
+
+#pragma GCC visibility pop

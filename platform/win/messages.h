@@ -4,6 +4,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr UINT WM_NULL = 0x0000;
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
@@ -70,3 +72,5 @@ inline constexpr UINT VK_ESCAPE = 0x1B;
 inline constexpr UINT VK_SPACE = 0x20;
 inline constexpr UINT VK_APPS = 0x5D;  // the Menu key
 inline constexpr UINT VK_F10 = 0x79;
+
+#pragma GCC visibility pop

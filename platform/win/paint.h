@@ -7,6 +7,8 @@
 #include "platform/win/device_context.h"
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 struct PAINTSTRUCT {
   HDC hdc;
   BOOL fErase;  // TRUE if WM_ERASEBKGND left the background unerased
@@ -36,3 +38,5 @@ namespace win {
 void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);
 
 }  // namespace win
+
+#pragma GCC visibility pop

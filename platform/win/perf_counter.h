@@ -5,6 +5,8 @@
 
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 // Both return FALSE, and write nothing, when given a null pointer.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
@@ -45,3 +47,5 @@ class ManualClock {
 };
 
 }  // namespace win
+
+#pragma GCC visibility pop

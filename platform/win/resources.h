@@ -13,6 +13,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 HINSTANCE GetModuleHandle(LPCSTR moduleName);
 
 // Copies at most bufferSize - 1 bytes and a terminator; returns the bytes copied, 0 when there
@@ -56,3 +58,5 @@ const DialogTemplate* FindDialogResource(LPCSTR name);
 std::vector<cairo_surface_t*> IconImages(HICON icon);
 
 }  // namespace win
+
+#pragma GCC visibility pop

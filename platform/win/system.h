@@ -5,6 +5,8 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_BTNFACE = 15;
@@ -45,3 +47,5 @@ namespace win {
 int BrushColorIndex(HBRUSH brush);
 
 }  // namespace win
+
+#pragma GCC visibility pop

@@ -6,6 +6,10 @@
 
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 // Returns the identifier, or 0 for a stale window. Intervals below 10 milliseconds count as 10.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT_PTR id);
+
+#pragma GCC visibility pop

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#pragma GCC visibility push(default)
+
 using BOOL = int;
 // Macros, because the toolkit's headers (glib) define the same two names the same guarded
 // way: whichever header comes first defines them, and they mean 1 and 0 either way.
@@ -68,3 +70,5 @@ using HWND = HWND__*;
 // A device context is what a paint handler draws on; see device_context.h.
 struct DeviceContext;
 using HDC = DeviceContext*;
+
+#pragma GCC visibility pop

@@ -12,6 +12,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/window_types.h"
 
+#pragma GCC visibility push(default)
+
 // Window styles
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
@@ -144,3 +146,5 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
+
+#pragma GCC visibility pop

@@ -8,6 +8,8 @@
 
 #include "platform/win/win_types.h"
 
+#pragma GCC visibility push(default)
+
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -62,3 +64,5 @@ inline LPCSTR MAKEINTRESOURCE(WORD id) {
 inline bool IS_INTRESOURCE(LPCSTR name) {
   return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
 }
+
+#pragma GCC visibility pop

@@ -21,6 +21,8 @@
 
 #include "platform/win/backend.h"
 
+#pragma GCC visibility push(default)
+
 // GLib's TRUE and FALSE macros would clash with the window system's constants, so the GTK
 // types stay opaque here.
 using GtkWidget = struct _GtkWidget;
@@ -106,3 +108,5 @@ class GtkBackend final : public Backend {
 };
 
 }  // namespace win::gtk
+
+#pragma GCC visibility pop

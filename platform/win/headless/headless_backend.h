@@ -22,6 +22,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/resources.h"
 
+#pragma GCC visibility push(default)
+
 namespace win::headless {
 
 class HeadlessBackend final : public Backend {
@@ -114,3 +116,5 @@ class HeadlessBackend final : public Backend {
 HeadlessBackend& Use();
 
 }  // namespace win::headless
+
+#pragma GCC visibility pop
