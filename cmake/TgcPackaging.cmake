@@ -1,7 +1,8 @@
 # Debian packages of the three install components, made with `cpack -G DEB` in a build
 # configured for /usr (scripts/package.sh):
 #   program      tamsel-gauge-counter: the demo program, its desktop file, icons and metainfo
-#   runtime      libtamsel-gauge-counter1: the shared libraries and the widget's typelib
+#   runtime      libtamsel-gauge-counter1: the shared libraries
+#   introspection gir1.2-tgc-1.0: the GTK 4 widget's typelib, for Python, JavaScript and others
 #   development  libtamsel-gauge-counter-dev: headers, CMake package, pkg-config files, .so links
 # Dependencies on other packages come from dpkg-shlibdeps, those between the three from the
 # components' own; only the -dev package's on other -dev packages (whose headers and .pc files
@@ -14,6 +15,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
   "TamselGaugeCounter maintainers <tamsel@users.noreply.github.com>")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program runtime development)
+if(TGC_BUILD_GTK4)
+  list(APPEND CPACK_COMPONENTS_ALL introspection)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Our own libraries, for the program: the dependency on their package is the component's.
@@ -39,19 +43,30 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # ldconfig runs through its trigger (CPack's own maintainer scripts call it too).
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/package/triggers)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The typelib names GTK 4's own, which programs in Python or JavaScript load with it.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS gir1.2-gtk-4.0)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "Animated odometer-style counters - shared libraries\n\
 The libraries of TamselGaugeCounter: libtamsel-gauge-counter-face paints\n\
 counter faces with cairo and pango, without windows; libtamsel-gauge-counter-\n\
 window adds the counter window and the window layer it stands on, on GTK 3;\n\
-libtamsel-gauge-counter-gtk4 is the counter as a GTK 4 widget, TgcCounter,\n\
-with its introspection data (Tgc-1.0) for Python, JavaScript and others.")
+libtamsel-gauge-counter-gtk4 is the counter as a GTK 4 widget, TgcCounter.")
+
+set(CPACK_DEBIAN_INTROSPECTION_PACKAGE_NAME gir1.2-tgc-1.0)
+set(CPACK_DEBIAN_INTROSPECTION_PACKAGE_SECTION introspection)
+set(CPACK_COMPONENT_INTROSPECTION_DEPENDS runtime)
+# The typelib names GTK 4's own, which is loaded with it.
+set(CPACK_DEBIAN_INTROSPECTION_PACKAGE_DEPENDS gir1.2-gtk-4.0)
+set(CPACK_COMPONENT_INTROSPECTION_DESCRIPTION
+  "Animated odometer-style counters - GObject introspection data\n\
+The typelib Tgc-1.0 of TamselGaugeCounter's GTK 4 widget, TgcCounter, with\n\
+which Python (PyGObject), JavaScript (GJS) and other languages use it.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libtamsel-gauge-counter-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)
+if(TGC_BUILD_GTK4)
+  # The .gir names the typelib.
+  list(APPEND CPACK_COMPONENT_DEVELOPMENT_DEPENDS introspection)
+endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
   "libcairo2-dev, libpango1.0-dev, libgtk-3-dev, libgtk-4-dev, pkg-config")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
@@ -65,7 +80,7 @@ paint counter faces, host the counter window or put the GTK 4 widget in theirs."
 set(changelog ${PROJECT_BINARY_DIR}/package/changelog)
 configure_file(${PROJECT_SOURCE_DIR}/package/changelog.in ${changelog} @ONLY)
 execute_process(COMMAND gzip -9nf ${changelog} COMMAND_ERROR_IS_FATAL ANY)
-foreach(component program runtime development)
+foreach(component ${CPACK_COMPONENTS_ALL})
   string(TOUPPER ${component} upper)
   install(FILES ${PROJECT_SOURCE_DIR}/package/copyright ${changelog}.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # What `cmake --install` gives an embedder, component by component: runtime holds the shared
 # libraries and no development files, development the headers (each compiles on its own with the package's flags),
-# the CMake package, the pkg-config files and the unversioned links. The face library shows none
-# of the window system's functions, and neither library shows the C++ library's code.
-# Usage: installed_sdk.sh BUILD_DIR OUTPUT_DIR
+# the CMake package, the pkg-config files and the unversioned links; with the GTK 4 widget,
+# introspection its typelib. The face library shows none of the window system's functions, the
+# widget's library its own functions alone, and no library the C++ library's code.
+# Usage: installed_sdk.sh BUILD_DIR OUTPUT_DIR WITH_GTK4 (ON or OFF)
 set -euo pipefail
-build=$1 out=$2
+build=$1 out=$2 with_gtk4=$3
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -13,11 +14,17 @@ fail() {
 rm -rf "$out"
 mkdir -p "$out"
 
-for component in runtime development; do
+libraries=(face window)
+components=(runtime development)
+if [ "$with_gtk4" = ON ]; then
+  libraries+=(gtk4)
+  components+=(introspection)
+fi
+for component in "${components[@]}"; do
   cmake --install "$build" --prefix "$out/$component" --component "$component" >/dev/null
   (cd "$out/$component" && find . -type f -o -type l | sort) >"$out/$component.txt"
 done
-for library in face window; do
+for library in "${libraries[@]}"; do
   grep -qx "./lib/libtamsel-gauge-counter-$library.so.1" "$out/runtime.txt" ||
     fail "runtime lacks the $library library's soname link"
   grep -qx "./lib/libtamsel-gauge-counter-$library.so" "$out/development.txt" ||
@@ -54,6 +61,19 @@ for api in 'DrawCounterFace(' 'GaugeV3::GFill::' 'CounterState::BuildWheels(' \
   grep -qF "$api" <<<"$face" || fail "the face library does not show $api"
 done
 grep -qF 'vtable for CGaugeCounter' <<<"$window" || fail "the window library lacks CGaugeCounter"
+
+if [ "$with_gtk4" = ON ]; then
+  [ "$(grep -v ^./share/doc/ "$out/introspection.txt")" = ./lib/girepository-1.0/Tgc-1.0.typelib ] ||
+    fail "introspection holds more or less than the typelib and its package's documents"
+  grep -qx ./share/gir-1.0/Tgc-1.0.gir "$out/development.txt" || fail "development lacks the .gir"
+  gtk4=$(nm -D --defined-only "$build/gtk4/libtamsel-gauge-counter-gtk4.so" | cut -d' ' -f3 |
+    grep -vE '^(_edata|_end|__bss_start)$')
+  grep -q tgc_counter_get_type <<<"$gtk4" || fail "the widget's library lacks its type"
+  grep -v '^tgc_counter_' <<<"$gtk4" && fail "the widget's library shows more than its own API"
+  echo '#include <gtk4/tgc_counter.h>' | cc -fsyntax-only -Wall -Wextra -Werror \
+    $(pkg-config --cflags tamsel-gauge-counter-gtk4) -x c - ||
+    fail "the widget's header does not compile on its own as C"
+fi
 grep -E '^((vtable|typeinfo|typeinfo name) for )?(std|__gnu_cxx)::' <<<"$face
 $window" &&
   fail "a library shows the C++ library's code"

@@ -12,5 +12,5 @@ add_test(NAME example_subproject
 set_tests_properties(example_subproject PROPERTIES LABELS e2e TIMEOUT 900)
 add_test(NAME example_installed_sdk
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installed_sdk.sh ${PROJECT_BINARY_DIR}
-          ${examples_out}/installed_sdk)
+          ${examples_out}/installed_sdk ${TGC_BUILD_GTK4})
 set_tests_properties(example_installed_sdk PROPERTIES LABELS e2e TIMEOUT 300)
