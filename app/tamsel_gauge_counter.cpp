@@ -3,6 +3,8 @@
 #include "app/init_gdiplus.h"
 #include "app/tamsel_gauge_counter_dlg.h"
 
+using namespace win;
+
 // Defined ahead of the application object, so that it is destroyed after it.
 constinit InitGDIPlus initGdiPlus;
 

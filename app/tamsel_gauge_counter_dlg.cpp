@@ -6,6 +6,8 @@
 #include "app/resource.h"
 #include "platform/win/accessibility.h"
 
+using namespace win;
+
 namespace {
 
 constexpr int kSpeedMin = 20;

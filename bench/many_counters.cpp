@@ -25,6 +25,8 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/win/gtk/gtk_backend.h"
 
+using namespace win;
+
 namespace {
 
 constexpr WORD kTemplate = 100;

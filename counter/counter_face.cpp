@@ -16,6 +16,8 @@
 #include "gauge/smoothing_scope.h"
 #include "platform/win/system.h"
 
+using namespace win;
+
 using namespace Gdiplus;
 using namespace GaugeV3;
 

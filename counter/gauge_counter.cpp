@@ -10,6 +10,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/timers.h"
 
+using namespace win;
+
 using namespace Gdiplus;
 
 IMPLEMENT_DYNAMIC(CGaugeCounter, CWnd)

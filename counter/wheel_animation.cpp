@@ -8,6 +8,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/system.h"
 
+using namespace win;
+
 namespace {
 
 std::string Printf(const char* format, auto... args) {

@@ -3,6 +3,8 @@
 #include "gauge/narrow.h"
 #include "platform/win/desktop.h"
 
+using namespace win;
+
 namespace GaugeV3 {
 
 using namespace Gdiplus;

@@ -20,6 +20,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/system.h"
 
+using namespace win;
+
 namespace {
 
 // The counter window's timer interval: a step falls due every 60 ms at most, so a tick every

@@ -5,6 +5,8 @@
 #include "platform/gdiplus/picture_cache.h"
 #include "platform/win/desktop.h"
 
+using namespace win;
+
 namespace Gdiplus {
 namespace {
 

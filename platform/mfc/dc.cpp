@@ -3,6 +3,8 @@
 #include "platform/mfc/wnd.h"
 #include "platform/win/resources.h"
 
+using namespace win;
+
 BOOL CDC::Attach(HDC dc) {
   if (m_hDC != nullptr || dc == nullptr) return FALSE;
   m_hDC = dc;

@@ -4,6 +4,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/resources.h"
 
+using namespace win;
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)

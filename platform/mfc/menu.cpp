@@ -1,5 +1,7 @@
 #include "platform/mfc/menu.h"
 
+using namespace win;
+
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idNewItem, LPCTSTR newItem) {
   return ::AppendMenu(m_hMenu, flags, idNewItem, newItem);
 }

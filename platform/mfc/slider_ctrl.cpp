@@ -1,5 +1,7 @@
 #include "platform/mfc/slider_ctrl.h"
 
+using namespace win;
+
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 
 int CSliderCtrl::GetPos() const { return static_cast<int>(SendMessage(TBM_GETPOS)); }

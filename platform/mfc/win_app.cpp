@@ -2,6 +2,8 @@
 
 #include "platform/win/resources.h"
 
+using namespace win;
+
 namespace {
 
 CWinApp* theApp = nullptr;

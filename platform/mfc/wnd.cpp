@@ -12,6 +12,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/timers.h"
 
+using namespace win;
+
 namespace {
 
 struct CurrentMessage {

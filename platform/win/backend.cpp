@@ -8,6 +8,8 @@
 #include "platform/win/paint.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace win {
 namespace {
 

@@ -15,8 +15,12 @@ struct INITCOMMONCONTROLSEX {
 };
 inline constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
 
+namespace win {
+
 // The controls are always there; FALSE only for a record of the wrong size.
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+}  // namespace win
 
 inline constexpr LPCSTR TRACKBAR_CLASS = "msctls_trackbar32";
 inline constexpr DWORD TBS_HORZ = 0x0000;

@@ -7,6 +7,8 @@
 #include "platform/win/dialog.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace win::detail {
 namespace {
 
@@ -87,7 +89,7 @@ LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace win::detail
 
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+BOOL win::InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
   return init != nullptr && init->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
 }
 

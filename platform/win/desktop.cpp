@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+using namespace win;
+
 namespace {
 
 int& Scale() {
@@ -11,7 +13,7 @@ int& Scale() {
 
 }  // namespace
 
-HWND GetDesktopWindow() {
+HWND win::GetDesktopWindow() {
   // A reserved handle value that no created window ever gets.
   static const HWND desktop = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
   return desktop;

@@ -6,9 +6,9 @@
 
 #pragma GCC visibility push(default)
 
-HWND GetDesktopWindow();
-
 namespace win {
+
+HWND GetDesktopWindow();
 
 // Device pixels per logical pixel, each way, of the screen the program's windows are shown
 // on; 1 until someone says otherwise. Window rectangles, client areas and every size the

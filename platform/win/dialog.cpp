@@ -12,6 +12,8 @@
 #include "platform/win/resources.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace {
 
 using win::detail::Find;
@@ -143,16 +145,16 @@ std::optional<win::DialogFont> win::GetDialogFont(HWND dialog) {
   return DialogFont{w->dialog->fontName, w->dialog->pointSize, w->dialog->baseUnits};
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
-                               DLGPROC procedure, LPARAM initParam) {
+HWND win::CreateDialogIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate,
+                                    HWND owner, DLGPROC procedure, LPARAM initParam) {
   const HWND dialog = CreateDialogWindow(instance, dialogTemplate, owner, procedure);
   if (dialog == nullptr) return nullptr;
   return InitDialog(dialog, initParam, (dialogTemplate->style & WS_VISIBLE) != 0) ? dialog
                                                                                   : nullptr;
 }
 
-INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
-                               DLGPROC procedure, LPARAM initParam) {
+INT_PTR win::DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate,
+                                    HWND owner, DLGPROC procedure, LPARAM initParam) {
   INT_PTR result = -1;
   const HWND ownerTop = win::detail::TopLevelOf(owner);
   const bool ownerWasEnabled = ownerTop != nullptr && IsWindowEnabled(ownerTop);
@@ -179,13 +181,13 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogT
   return result;
 }
 
-INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                       LPARAM initParam) {
+INT_PTR win::DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                            LPARAM initParam) {
   return DialogBoxIndirectParam(instance, win::FindDialogResource(templateName), owner, procedure,
                                 initParam);
 }
 
-BOOL EndDialog(HWND dialog, INT_PTR result) {
+BOOL win::EndDialog(HWND dialog, INT_PTR result) {
   win::detail::Window* w = Find(dialog);
   if (w == nullptr || !w->dialog) return FALSE;
   w->dialog->ended = true;
@@ -195,7 +197,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
-LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win::DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const win::detail::Window* w = Find(dialog);
   if (w == nullptr) return 0;
   if (w->dialog && w->dialog->procedure != nullptr) {
@@ -236,7 +238,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-HWND GetDlgItem(HWND dialog, int id) {
+HWND win::GetDlgItem(HWND dialog, int id) {
   const win::detail::Window* w = Find(dialog);
   if (w == nullptr) return nullptr;
   for (HWND child : w->children) {
@@ -245,22 +247,22 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-int GetDlgCtrlID(HWND window) {
+int win::GetDlgCtrlID(HWND window) {
   const win::detail::Window* w = Find(window);
   return w != nullptr && (w->style & WS_CHILD) != 0 ? static_cast<int>(w->id) : 0;
 }
 
-BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+BOOL win::SetDlgItemText(HWND dialog, int id, LPCSTR text) {
   const HWND item = GetDlgItem(dialog, id);
   return item ? SetWindowText(item, text) : FALSE;
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win::SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND item = GetDlgItem(dialog, id);
   return item ? SendMessage(item, message, wParam, lParam) : 0;
 }
 
-HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+HWND win::GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   const win::detail::Window* w = Find(dialog);
   if (w == nullptr) return nullptr;
   std::vector<HWND> stops;
@@ -279,7 +281,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return stops[previous ? (index + count - 1) % count : (index + 1) % count];
 }
 
-BOOL MapDialogRect(HWND dialog, RECT* rect) {
+BOOL win::MapDialogRect(HWND dialog, RECT* rect) {
   const win::detail::Window* w = Find(dialog);
   if (w == nullptr || !w->dialog || rect == nullptr) return FALSE;
   const SIZE base = w->dialog->baseUnits;

@@ -59,6 +59,8 @@ struct DialogTemplate {
   std::vector<DialogItemTemplate> items;
 };
 
+namespace win {
+
 // Runs the dialog modally: its owner is disabled meanwhile and the call returns what EndDialog
 // was given, or -1 when the dialog could not be made or its loop ended without EndDialog.
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner,
@@ -84,8 +86,6 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // Dialog units to pixels: x·baseX/4 and y·baseY/8, rounded to nearest.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
-
-namespace win {
 
 // The font of a dialog's template, in which a back end presents the dialog's controls.
 struct DialogFont {

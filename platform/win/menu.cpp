@@ -9,6 +9,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace {
 
 struct MenuItem {
@@ -53,18 +55,18 @@ void SetStandardItems(HMENU menu) {
 
 }  // namespace
 
-HMENU CreatePopupMenu() {
+HMENU win::CreatePopupMenu() {
   const HMENU menu = reinterpret_cast<HMENU>(TheMenus().nextHandle);
   TheMenus().nextHandle += 4;
   TheMenus().menus[menu];
   return menu;
 }
 
-BOOL DestroyMenu(HMENU menu) { return TheMenus().menus.erase(menu) ? TRUE : FALSE; }
+BOOL win::DestroyMenu(HMENU menu) { return TheMenus().menus.erase(menu) ? TRUE : FALSE; }
 
-BOOL IsMenu(HMENU menu) { return Find(menu) ? TRUE : FALSE; }
+BOOL win::IsMenu(HMENU menu) { return Find(menu) ? TRUE : FALSE; }
 
-BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
+BOOL win::AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
   std::vector<MenuItem>* items = Find(menu);
   if (items == nullptr) return FALSE;
   if ((flags & MF_SEPARATOR) != 0) {
@@ -75,7 +77,7 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text) {
   return TRUE;
 }
 
-int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
+int win::EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   MenuItem* found = FindItem(menu, item, flags);
   if (found == nullptr) return -1;
   const int previous = static_cast<int>(found->flags & kStateFlags);
@@ -83,18 +85,18 @@ int EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   return previous;
 }
 
-int GetMenuItemCount(HMENU menu) {
+int win::GetMenuItemCount(HMENU menu) {
   const std::vector<MenuItem>* items = Find(menu);
   return items ? static_cast<int>(items->size()) : -1;
 }
 
-UINT GetMenuItemID(HMENU menu, int position) {
+UINT win::GetMenuItemID(HMENU menu, int position) {
   const MenuItem* item =
       position < 0 ? nullptr : FindItem(menu, static_cast<UINT>(position), MF_BYPOSITION);
   return item ? static_cast<UINT>(item->id) : static_cast<UINT>(-1);
 }
 
-int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flags) {
+int win::GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flags) {
   const MenuItem* found = FindItem(menu, item, flags);
   if (found == nullptr) return 0;
   if (buffer == nullptr || bufferSize <= 0) return static_cast<int>(found->text.size());
@@ -104,12 +106,12 @@ int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int bufferSize, UINT flag
   return count;
 }
 
-UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
+UINT win::GetMenuState(HMENU menu, UINT item, UINT flags) {
   const MenuItem* found = FindItem(menu, item, flags);
   return found ? found->flags : static_cast<UINT>(-1);
 }
 
-HMENU GetSystemMenu(HWND window, BOOL revert) {
+HMENU win::GetSystemMenu(HWND window, BOOL revert) {
   win::detail::Window* w = win::detail::Find(window);
   if (w == nullptr || (w->style & WS_SYSMENU) == 0) return nullptr;
   if (w->systemMenu == nullptr) {

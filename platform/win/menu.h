@@ -17,6 +17,8 @@ inline constexpr UINT MF_DISABLED = 0x0002;
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_SEPARATOR = 0x0800;
 
+namespace win {
+
 HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU menu);
 BOOL IsMenu(HMENU menu);
@@ -33,5 +35,7 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // Null for a window without WS_SYSMENU. With `revert` the menu goes back to the standard items
 // and the result is null.
 HMENU GetSystemMenu(HWND window, BOOL revert);
+
+}  // namespace win
 
 #pragma GCC visibility pop

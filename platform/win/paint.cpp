@@ -10,6 +10,8 @@
 #include "platform/win/system.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace {
 
 using win::detail::Find;
@@ -66,7 +68,7 @@ void EndAnyPaint(HWND window) {
 
 }  // namespace
 
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+BOOL win::InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   win::detail::Window* w = Find(window);
   if (w == nullptr) return FALSE;
   const RECT area = rect ? Intersection(*rect, Client(*w)) : Client(*w);
@@ -77,7 +79,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
   return TRUE;
 }
 
-BOOL ValidateRect(HWND window, const RECT* rect) {
+BOOL win::ValidateRect(HWND window, const RECT* rect) {
   win::detail::Window* w = Find(window);
   if (w == nullptr) return FALSE;
   // One rectangle cannot have a hole, so only a rectangle that covers it all validates.
@@ -90,21 +92,21 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
   return TRUE;
 }
 
-BOOL GetUpdateRect(HWND window, RECT* rect, BOOL) {
+BOOL win::GetUpdateRect(HWND window, RECT* rect, BOOL) {
   const win::detail::Window* w = Find(window);
   if (w == nullptr) return FALSE;
   if (rect != nullptr) *rect = w->invalid;
   return IsEmpty(w->invalid) ? FALSE : TRUE;
 }
 
-BOOL UpdateWindow(HWND window) {
+BOOL win::UpdateWindow(HWND window) {
   const win::detail::Window* w = Find(window);
   if (w == nullptr) return FALSE;
   if (!IsEmpty(w->invalid)) win::CurrentBackend().PaintNow(window);
   return TRUE;
 }
 
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+HDC win::BeginPaint(HWND window, PAINTSTRUCT* paint) {
   win::detail::Window* w = Find(window);
   if (w == nullptr || paint == nullptr) return nullptr;
   *paint = PAINTSTRUCT{};
@@ -132,7 +134,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   return paint->hdc;
 }
 
-BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
+BOOL win::EndPaint(HWND window, const PAINTSTRUCT*) {
   if (PaintContexts().count(window) == 0) return FALSE;
   EndAnyPaint(window);
   return TRUE;

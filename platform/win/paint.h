@@ -18,6 +18,8 @@ struct PAINTSTRUCT {
   BYTE rgbReserved[32];
 };
 
+namespace win {
+
 // A null rectangle stands for the whole client area.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
@@ -31,8 +33,6 @@ BOOL UpdateWindow(HWND window);
 // WM_ERASEBKGND first when an erase was asked for.
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-
-namespace win {
 
 // Fills a rectangle of a device context with the colour a brush stands for (system.h).
 void FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush);

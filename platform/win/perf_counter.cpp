@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+using namespace win;
+
 namespace win {
 namespace {
 
@@ -29,13 +31,13 @@ void ManualClock::AdvanceMs(double milliseconds) {
 
 }  // namespace win
 
-BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+BOOL win::QueryPerformanceCounter(LARGE_INTEGER* count) {
   if (count == nullptr) return FALSE;
   count->QuadPart = win::manualClock ? win::manualClock->Now() : win::MonotonicNanoseconds();
   return TRUE;
 }
 
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+BOOL win::QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
   if (frequency == nullptr) return FALSE;
   frequency->QuadPart = win::manualClock ? win::manualClock->Frequency() : win::kMonotonicFrequency;
   return TRUE;

@@ -7,11 +7,11 @@
 
 #pragma GCC visibility push(default)
 
+namespace win {
+
 // Both return FALSE, and write nothing, when given a null pointer.
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
-
-namespace win {
 
 inline constexpr LONGLONG kMonotonicFrequency = 1'000'000'000;
 

@@ -9,6 +9,8 @@
 #include "platform/win/device_context.h"
 #include "platform/win/system.h"
 
+using namespace win;
+
 namespace {
 
 struct IconRecord {
@@ -45,12 +47,12 @@ const IconRecord* FindIcon(HICON icon) {
 
 }  // namespace
 
-HINSTANCE GetModuleHandle(LPCSTR moduleName) {
+HINSTANCE win::GetModuleHandle(LPCSTR moduleName) {
   // The program is its only module.
   return moduleName == nullptr ? reinterpret_cast<HINSTANCE>(std::uintptr_t{0x400000}) : nullptr;
 }
 
-int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferSize) {
+int win::LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferSize) {
   auto found = TheResources().strings.find(id);
   if (found == TheResources().strings.end() || buffer == nullptr || bufferSize <= 0) return 0;
   const int count = std::min(static_cast<int>(found->second.size()), bufferSize - 1);
@@ -59,21 +61,21 @@ int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferSize) {
   return count;
 }
 
-HICON LoadIcon(HINSTANCE, LPCSTR name) {
+HICON win::LoadIcon(HINSTANCE, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
   const WORD id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
   auto found = TheResources().iconsById.find(id);
   return found == TheResources().iconsById.end() ? nullptr : found->second;
 }
 
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+HCURSOR win::LoadCursor(HINSTANCE instance, LPCSTR name) {
   if (instance != nullptr || name != IDC_ARROW) return nullptr;
   Resources& resources = TheResources();
   if (resources.arrow == nullptr) resources.arrow = resources.NewIcon({});
   return resources.arrow;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
+HCURSOR win::SetCursor(HCURSOR cursor) {
   if (cursor != nullptr && FindIcon(cursor) == nullptr) return nullptr;
   const HCURSOR previous = TheResources().current;
   TheResources().current = cursor;
@@ -81,9 +83,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
-HCURSOR GetCursor() { return TheResources().current; }
+HCURSOR win::GetCursor() { return TheResources().current; }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+BOOL win::DrawIcon(HDC dc, int x, int y, HICON icon) {
   const IconRecord* record = FindIcon(icon);
   if (dc == nullptr || dc->cairo == nullptr || record == nullptr || record->images.empty()) {
     return FALSE;

@@ -15,6 +15,8 @@
 
 #pragma GCC visibility push(default)
 
+namespace win {
+
 HINSTANCE GetModuleHandle(LPCSTR moduleName);
 
 // Copies at most bufferSize - 1 bytes and a terminator; returns the bytes copied, 0 when there
@@ -24,15 +26,18 @@ int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 // The system cursors (instance null); IDC_ARROW is the only one.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+
+}  // namespace win
 inline LPCSTR const IDC_ARROW = MAKEINTRESOURCE(32512);
+
+namespace win {
+
 // Sets the cursor shown over the program's windows; returns the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // Draws the icon's image nearest to SM_CXICON pixels, at its own size, with its top left
 // corner at (x, y).
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
-
-namespace win {
 
 struct CairoSurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }

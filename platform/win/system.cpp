@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+using namespace win;
+
 namespace {
 
 constexpr int kColorCount = 31;
@@ -26,9 +28,9 @@ bool InTable(int index) { return index >= 0 && index < kColorCount; }
 
 }  // namespace
 
-COLORREF GetSysColor(int index) { return InTable(index) ? Colors()[index] : 0; }
+COLORREF win::GetSysColor(int index) { return InTable(index) ? Colors()[index] : 0; }
 
-BOOL SetSysColors(int count, const int* indices, const COLORREF* colors) {
+BOOL win::SetSysColors(int count, const int* indices, const COLORREF* colors) {
   if (count < 0 || (count > 0 && (indices == nullptr || colors == nullptr))) return FALSE;
   for (int i = 0; i < count; ++i) {
     if (!InTable(indices[i])) return FALSE;
@@ -37,12 +39,12 @@ BOOL SetSysColors(int count, const int* indices, const COLORREF* colors) {
   return TRUE;
 }
 
-HBRUSH GetSysColorBrush(int index) {
+HBRUSH win::GetSysColorBrush(int index) {
   return InTable(index) ? reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(index + 1))
                         : nullptr;
 }
 
-int GetSystemMetrics(int index) {
+int win::GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
       return 1920;
@@ -59,7 +61,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
-BOOL SystemParametersInfo(UINT uiAction, UINT /*uiParam*/, PVOID pvParam, UINT /*fWinIni*/) {
+BOOL win::SystemParametersInfo(UINT uiAction, UINT /*uiParam*/, PVOID pvParam, UINT /*fWinIni*/) {
   switch (uiAction) {
     case SPI_GETCLIENTAREAANIMATION:
       if (pvParam == nullptr) return FALSE;

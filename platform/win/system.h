@@ -12,11 +12,15 @@ inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int COLOR_BTNFACE = 15;
 inline constexpr int COLOR_BTNTEXT = 18;
 
+namespace win {
+
 // 0 for an index out of the table.
 COLORREF GetSysColor(int index);
 BOOL SetSysColors(int count, const int* indices, const COLORREF* colors);
 // The brush of a system colour; painting with it uses the colour of the moment.
 HBRUSH GetSysColorBrush(int index);
+
+}  // namespace win
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
@@ -25,8 +29,12 @@ inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 
+namespace win {
+
 // 0 for an unknown index.
 int GetSystemMetrics(int index);
+
+}  // namespace win
 
 // System parameters: desktop settings that a program follows. The window system keeps one
 // reading per process; the back end that presents through a desktop writes the desktop's own
@@ -39,9 +47,10 @@ int GetSystemMetrics(int index);
 // fail (FALSE); `uiParam` and `fWinIni` are not used.
 inline constexpr UINT SPI_GETCLIENTAREAANIMATION = 0x1042;
 inline constexpr UINT SPI_SETCLIENTAREAANIMATION = 0x1043;
-BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 
 namespace win {
+
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 
 // The system colour a brush stands for, or -1 when it is no brush.
 int BrushColorIndex(HBRUSH brush);

@@ -7,6 +7,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace {
 
 // Like the platform, no timer runs faster than this.
@@ -21,7 +23,7 @@ DWORD TickCountMs() {
 
 }  // namespace
 
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) {
+UINT_PTR win::SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) {
   win::detail::Window* w = win::detail::Find(window);
   if (w == nullptr) return 0;
   elapseMs = std::max(elapseMs, kMinimumElapseMs);
@@ -30,7 +32,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure) 
   return id;
 }
 
-BOOL KillTimer(HWND window, UINT_PTR id) {
+BOOL win::KillTimer(HWND window, UINT_PTR id) {
   win::detail::Window* w = win::detail::Find(window);
   if (w == nullptr || w->timers.erase(id) == 0) return FALSE;
   win::CurrentBackend().TimerKilled(window, id);

@@ -8,8 +8,12 @@
 
 #pragma GCC visibility push(default)
 
+namespace win {
+
 // Returns the identifier, or 0 for a stale window. Intervals below 10 milliseconds count as 10.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT_PTR id);
+
+}  // namespace win
 
 #pragma GCC visibility pop

@@ -16,6 +16,8 @@
 #include "platform/win/system.h"
 #include "platform/win/window_table.h"
 
+using namespace win;
+
 namespace win::detail {
 namespace {
 
@@ -185,7 +187,7 @@ using win::detail::Find;
 using win::detail::TheCore;
 using win::detail::Window;
 
-ATOM RegisterClass(const WNDCLASS* windowClass) {
+ATOM win::RegisterClass(const WNDCLASS* windowClass) {
   if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
       windowClass->lpszClassName == nullptr || IS_INTRESOURCE(windowClass->lpszClassName) ||
       win::detail::FindClass(windowClass->lpszClassName) != nullptr) {
@@ -199,7 +201,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
   return static_cast<ATOM>(0xC000 + TheCore().classes.size());
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+BOOL win::UnregisterClass(LPCSTR className, HINSTANCE) {
   if (win::detail::FindClass(className) == nullptr) return FALSE;
   for (const auto& [handle, window] : TheCore().windows) {
     if (win::detail::Lowered(window->className.c_str()) == win::detail::Lowered(className)) {
@@ -210,7 +212,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
   return TRUE;
 }
 
-BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* windowClass) {
+BOOL win::GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* windowClass) {
   const win::detail::RegisteredClass* found = win::detail::FindClass(className);
   if (found == nullptr || windowClass == nullptr) return FALSE;
   *windowClass = found->windowClass;
@@ -218,14 +220,14 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* windowClass) {
   return TRUE;
 }
 
-int GetClassName(HWND window, LPSTR buffer, int bufferSize) {
+int win::GetClassName(HWND window, LPSTR buffer, int bufferSize) {
   const Window* w = Find(window);
   return w ? win::detail::CopyText(w->className, buffer, bufferSize) : 0;
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                    LPVOID param) {
+HWND win::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                         int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                         LPVOID param) {
   const win::detail::RegisteredClass* registered = win::detail::FindClass(className);
   if (registered == nullptr) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
@@ -267,7 +269,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   return Find(handle) ? handle : nullptr;
 }
 
-BOOL DestroyWindow(HWND window) {
+BOOL win::DestroyWindow(HWND window) {
   Window* w = Find(window);
   if (w == nullptr || window == GetDesktopWindow() || w->destroying) return FALSE;
   // Windows it owns go first, as they would be useless without it.
@@ -279,9 +281,9 @@ BOOL DestroyWindow(HWND window) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND window) { return Find(window) != nullptr ? TRUE : FALSE; }
+BOOL win::IsWindow(HWND window) { return Find(window) != nullptr ? TRUE : FALSE; }
 
-BOOL IsChild(HWND parent, HWND window) {
+BOOL win::IsChild(HWND parent, HWND window) {
   for (const Window* w = Find(window); w != nullptr && (w->style & WS_CHILD) != 0;
        w = Find(w->parent)) {
     if (w->parent == parent) return TRUE;
@@ -289,19 +291,19 @@ BOOL IsChild(HWND parent, HWND window) {
   return FALSE;
 }
 
-HWND GetParent(HWND window) {
+HWND win::GetParent(HWND window) {
   const Window* w = Find(window);
   if (w == nullptr) return nullptr;
   return (w->style & WS_CHILD) != 0 ? w->parent : w->owner;
 }
 
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const Window* w = Find(window);
   if (w == nullptr || w->procedure == nullptr) return 0;
   return w->procedure(window, message, wParam, lParam);
 }
 
-BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL win::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Find(window) == nullptr) return FALSE;
   TheCore().posted.push_back({window, message, wParam, lParam});
   win::CurrentBackend().MessagePosted();
@@ -319,11 +321,12 @@ void win::events::DeliverPostedMessages() {
   }
 }
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win::CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
   return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT win::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(window);
   if (w == nullptr) return 0;
   switch (message) {
@@ -401,7 +404,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LONG_PTR GetWindowLongPtr(HWND window, int index) {
+LONG_PTR win::GetWindowLongPtr(HWND window, int index) {
   const Window* w = Find(window);
   if (w == nullptr) return 0;
   switch (index) {
@@ -420,7 +423,7 @@ LONG_PTR GetWindowLongPtr(HWND window, int index) {
   }
 }
 
-LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
+LONG_PTR win::SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
   Window* w = Find(window);
   if (w == nullptr) return 0;
   const LONG_PTR previous = GetWindowLongPtr(window, index);
@@ -441,28 +444,28 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
   return previous;
 }
 
-BOOL SetWindowText(HWND window, LPCSTR text) {
+BOOL win::SetWindowText(HWND window, LPCSTR text) {
   if (Find(window) == nullptr) return FALSE;
   return static_cast<BOOL>(SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
 }
 
-int GetWindowText(HWND window, LPSTR buffer, int bufferSize) {
+int win::GetWindowText(HWND window, LPSTR buffer, int bufferSize) {
   return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(bufferSize),
                                       reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND window) {
+int win::GetWindowTextLength(HWND window) {
   return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL GetClientRect(HWND window, RECT* rect) {
+BOOL win::GetClientRect(HWND window, RECT* rect) {
   const Window* w = Find(window);
   if (w == nullptr || rect == nullptr) return FALSE;
   *rect = win::detail::ClientRect(*w);
   return TRUE;
 }
 
-BOOL GetWindowRect(HWND window, RECT* rect) {
+BOOL win::GetWindowRect(HWND window, RECT* rect) {
   const Window* w = Find(window);
   if (w == nullptr || rect == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
@@ -472,7 +475,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, POINT* point) {
+BOOL win::ScreenToClient(HWND window, POINT* point) {
   const Window* w = Find(window);
   if (w == nullptr || point == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
@@ -481,7 +484,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, POINT* point) {
+BOOL win::ClientToScreen(HWND window, POINT* point) {
   const Window* w = Find(window);
   if (w == nullptr || point == nullptr) return FALSE;
   const POINT origin = win::detail::ScreenOrigin(*w);
@@ -490,7 +493,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   return TRUE;
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+BOOL win::MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
   Window* w = Find(window);
   if (w == nullptr || window == GetDesktopWindow()) return FALSE;
   const RECT old = w->rect;
@@ -512,7 +515,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
   return TRUE;
 }
 
-BOOL ShowWindow(HWND window, int command) {
+BOOL win::ShowWindow(HWND window, int command) {
   Window* w = Find(window);
   if (w == nullptr || window == GetDesktopWindow()) return FALSE;
   const BOOL wasVisible = (w->style & WS_VISIBLE) != 0 ? TRUE : FALSE;
@@ -546,7 +549,7 @@ BOOL ShowWindow(HWND window, int command) {
   return wasVisible;
 }
 
-BOOL IsWindowVisible(HWND window) {
+BOOL win::IsWindowVisible(HWND window) {
   for (const Window* w = Find(window); w != nullptr; w = Find(w->parent)) {
     if ((w->style & WS_VISIBLE) == 0) return FALSE;
     if ((w->style & WS_CHILD) == 0) return TRUE;
@@ -554,12 +557,12 @@ BOOL IsWindowVisible(HWND window) {
   return FALSE;
 }
 
-BOOL IsIconic(HWND window) {
+BOOL win::IsIconic(HWND window) {
   const Window* w = Find(window);
   return w != nullptr && (w->style & WS_MINIMIZE) != 0 ? TRUE : FALSE;
 }
 
-BOOL EnableWindow(HWND window, BOOL enable) {
+BOOL win::EnableWindow(HWND window, BOOL enable) {
   Window* w = Find(window);
   if (w == nullptr) return FALSE;
   const BOOL wasDisabled = (w->style & WS_DISABLED) != 0 ? TRUE : FALSE;
@@ -575,12 +578,12 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   return wasDisabled;
 }
 
-BOOL IsWindowEnabled(HWND window) {
+BOOL win::IsWindowEnabled(HWND window) {
   const Window* w = Find(window);
   return w != nullptr && (w->style & WS_DISABLED) == 0 ? TRUE : FALSE;
 }
 
-HWND SetFocus(HWND window) {
+HWND win::SetFocus(HWND window) {
   if (window != nullptr && Find(window) == nullptr) return nullptr;
   const HWND previous = TheCore().focus;
   if (previous == window) return previous;
@@ -593,4 +596,4 @@ HWND SetFocus(HWND window) {
   return previous;
 }
 
-HWND GetFocus() { return TheCore().focus; }
+HWND win::GetFocus() { return TheCore().focus; }

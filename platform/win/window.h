@@ -81,14 +81,14 @@ inline constexpr int SW_SHOW = 5;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
 
+namespace win {
+
 // Class names are compared without regard to case. Registering a name twice, or without a
 // window procedure, fails with 0.
 ATOM RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* windowClass);
 int GetClassName(HWND window, LPSTR buffer, int bufferSize);
-
-namespace win {
 
 // Window positions and sizes are kept within what the window messages carry in their 16-bit
 // halves (WM_MOVE, WM_SIZE) and what an X server keeps: CreateWindowEx and MoveWindow clamp a
@@ -98,8 +98,6 @@ namespace win {
 inline constexpr int kMinWindowPosition = -32768;
 inline constexpr int kMaxWindowPosition = 32767;
 inline constexpr int kMaxWindowSize = 32767;
-
-}  // namespace win
 
 // Sends WM_NCCREATE and WM_CREATE before it returns; a window whose WM_NCCREATE answers FALSE
 // or whose WM_CREATE answers -1 is destroyed again and the result is null. A child needs a
@@ -146,5 +144,7 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
+
+}  // namespace win
 
 #pragma GCC visibility pop

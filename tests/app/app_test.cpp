@@ -16,6 +16,8 @@
 #include "platform/win/headless/headless_backend.h"
 #include "tests/support/gdiplus_session.h"
 
+using namespace win;
+
 namespace {
 
 // The dialog font resolves to DejaVu Sans, whatever fonts the machine has.

@@ -17,6 +17,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/perf_counter.h"
 
+using namespace win;
+
 namespace {
 
 class HeadlessUser {

@@ -20,6 +20,8 @@
 #include "tests/counter/face_image.h"
 #include "tests/support/gdiplus_session.h"
 
+using namespace win;
+
 namespace {
 
 // A counter that counts its paints. Every render invalidates the window, so on the headless

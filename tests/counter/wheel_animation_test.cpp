@@ -8,6 +8,8 @@
 #include "platform/win/perf_counter.h"
 #include "platform/win/system.h"
 
+using namespace win;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

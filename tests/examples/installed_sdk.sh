@@ -53,8 +53,13 @@ shown() { nm -D --defined-only "$1" | c++filt | cut -d' ' -f3-; }
 face=$(shown "$build/sdk/libtamsel-gauge-counter-face.so")
 window=$(shown "$build/sdk/libtamsel-gauge-counter-window.so")
 for name in GetSysColor QueryPerformanceCounter GetDesktopWindow SystemParametersInfo; do
-  grep -q "^$name(" <<<"$face" && fail "the face library shows $name"
-  grep -q "^$name(" <<<"$window" || fail "the window library does not show $name"
+  grep -Eq "^(win::)?$name\(" <<<"$face" && fail "the face library shows $name"
+  grep -q "^win::$name(" <<<"$window" || fail "the window library does not show win::$name"
+done
+# The window system's functions keep their names inside the namespace win, out of an embedder's
+# global namespace.
+for name in CreateWindowEx SendMessage SetTimer GetParent ShowWindow; do
+  grep -q "^$name(" <<<"$window" && fail "the window library shows $name outside the namespace win"
 done
 for api in 'DrawCounterFace(' 'GaugeV3::GFill::' 'CounterState::BuildWheels(' \
   'Gdiplus::GdiplusStartup(' 'win::SetDesktopScale('; do

@@ -14,6 +14,8 @@
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 
+using namespace win;
+
 namespace win::gtk {
 namespace {
 

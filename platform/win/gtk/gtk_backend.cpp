@@ -19,6 +19,8 @@
 // stand for the same values.
 #include <gtk/gtk.h>
 
+using namespace win;
+
 namespace win::gtk {
 namespace {
 

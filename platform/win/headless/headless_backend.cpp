@@ -7,6 +7,8 @@
 #include "platform/win/system.h"
 #include "platform/win/window.h"
 
+using namespace win;
+
 namespace win::headless {
 namespace {
 

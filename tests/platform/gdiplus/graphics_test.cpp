@@ -12,6 +12,8 @@
 #include "tests/support/canvas.h"
 #include "tests/support/gdiplus_session.h"
 
+using namespace win;
+
 namespace {
 
 using namespace Gdiplus;

@@ -9,6 +9,8 @@
 #include "platform/win/desktop.h"
 #include "tests/support/gdiplus_session.h"
 
+using namespace win;
+
 namespace {
 
 using namespace Gdiplus;

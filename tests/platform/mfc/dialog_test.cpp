@@ -7,6 +7,8 @@
 #include "platform/mfc/afxwin.h"
 #include "platform/win/headless/headless_backend.h"
 
+using namespace win;
+
 namespace {
 
 constexpr UINT kMainTemplate = 202;

@@ -8,6 +8,8 @@
 #include "platform/win/headless/headless_backend.h"
 #include "platform/win/window.h"
 
+using namespace win;
+
 namespace {
 
 class AccessibilityTest : public testing::Test {

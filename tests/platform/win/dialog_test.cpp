@@ -11,6 +11,8 @@
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
 
+using namespace win;
+
 namespace {
 
 struct Command {

@@ -23,6 +23,8 @@
 // After every window-system header (see gtk_backend.cpp).
 #include <gtk/gtk.h>
 
+using namespace win;
+
 namespace {
 
 struct Seen {

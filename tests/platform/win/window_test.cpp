@@ -12,6 +12,8 @@
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
 
+using namespace win;
+
 namespace {
 
 struct Received {
