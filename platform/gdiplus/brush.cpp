@@ -18,10 +18,11 @@ using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 // (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
 // the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
 // gradients are made for the device they fill and are always drawn.
-bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
+bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   if (std::holds_alternative<PathGradient>(brush.kind)) return false;
-  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
-  if (!target) return false;
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
   const double scale = target->scale;
   const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
   if (path->status != CAIRO_STATUS_SUCCESS) return false;
@@ -71,8 +72,9 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
 }
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
-Status FillWith(cairo_t* cairo, const GpBrush& brush) {
-  if (FillFromPicture(cairo, brush)) return Ok;
+Status FillWith(GpGraphics& graphics, const GpBrush& brush) {
+  if (FillFromPicture(graphics, brush)) return Ok;
+  cairo_t* cairo = graphics.cairo;
   detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = brush.MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
@@ -118,7 +120,7 @@ Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
                                            ? CAIRO_FILL_RULE_WINDING
                                            : CAIRO_FILL_RULE_EVEN_ODD);
   path->Replay(graphics->cairo);
-  return FillWith(graphics->cairo, *brush);
+  return FillWith(*graphics, *brush);
 }
 
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
@@ -128,7 +130,7 @@ Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
   if (!detail::AllFinite({x, y, width, height})) return InvalidParameter;
   DrawScope scope(*graphics);
   cairo_rectangle(graphics->cairo, x, y, width, height);
-  return FillWith(graphics->cairo, *brush);
+  return FillWith(*graphics, *brush);
 }
 
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {

@@ -104,12 +104,13 @@ void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destinatio
 // picture; false, with nothing drawn, where no picture can stand in for it. A copy is the same
 // when the image's content and size, the rectangles, the filter, the matrix, antialiasing and
 // the target scale are.
-bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destination,
+bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& destination,
                      const RectF& source, cairo_filter_t filter) {
   const detail::PictureKey* content = detail::ContentOf(image.surface.get());
   if (content == nullptr) return false;
-  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
-  if (!target) return false;
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
   const double scale = target->scale;
   const cairo_matrix_t& matrix = target->matrix;
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
@@ -132,6 +133,7 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
                                    destination.Height));
   if (!box) return false;
   return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
+    detail::Settle(image.surface.get());
     cairo_set_matrix(picture, &matrix);
     cairo_set_antialias(picture, antialias);
     FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,
@@ -215,8 +217,9 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
   const RectF destination(dstx, dsty, dstwidth, dstheight);
   const RectF source(srcx, srcy, srcwidth, srcheight);
-  if (CopyFromPicture(cairo, *image, destination, source, filter)) return Ok;
+  if (CopyFromPicture(*graphics, *image, destination, source, filter)) return Ok;
   detail::ForgetContent(cairo_get_target(cairo));
+  detail::Settle(image->surface.get());
   double left = dstx, top = dsty;
   double right = left + dstwidth, bottom = top + dstheight;
   // Copying an image over the target leaves the target as it was wherever the image is

@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+#include <pixman.h>
+
 #include "platform/gdiplus/gp_objects.h"
 
 namespace Gdiplus::detail {
@@ -21,8 +23,12 @@ constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
 // A larger drawing is drawn directly: a few of them would crowd out everything else, and a
 // face whose pictures no longer fit together would draw them all anew on every step.
 constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
+// Pictures owed to a bitmap keep their pixels alive after they leave the cache: a bitmap lays
+// them on before it owes more than this.
+constexpr std::size_t kMaxOwedBytes = 2 * kMaxPictureBytes;
 
 using ClipPtr = std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)>;
+using PixmanPtr = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
 
 struct Picture {
   PictureKey key;
@@ -42,11 +48,59 @@ Pictures& ThePictures() {
   return *pictures;
 }
 
+// A picture laid on a bitmap only when its pixels are needed.
+struct Owed {
+  SurfacePtr picture;
+  DeviceBox box;
+  cairo_operator_t op;
+};
+
+// What a bitmap holds: its key, and the pictures it owes, in the order they were laid.
+struct Content {
+  PictureKey key;
+  std::vector<Owed> owed;
+  std::size_t owedBytes = 0;
+};
+
 // The user data under which an image surface keeps its content.
 const cairo_user_data_key_t kContentKey{};
 
-PictureKey* Content(cairo_surface_t* surface) {
-  return static_cast<PictureKey*>(cairo_surface_get_user_data(surface, &kContentKey));
+Content* ContentData(cairo_surface_t* surface) {
+  return static_cast<Content*>(cairo_surface_get_user_data(surface, &kContentKey));
+}
+
+// The pixels of a 32-bit image surface as a pixman image, sharing them.
+PixmanPtr PixmanImageOf(cairo_surface_t* image) {
+  const pixman_format_code_t format = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24
+                                          ? PIXMAN_x8r8g8b8
+                                          : PIXMAN_a8r8g8b8;
+  return PixmanPtr(
+      pixman_image_create_bits(
+          format, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+          reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
+          cairo_image_surface_get_stride(image)),
+      pixman_image_unref);
+}
+
+// Composes the picture onto the target with its first pixel on (box.x, box.y), within the clip's
+// boxes: what cairo does for a fill of whole device pixels from a surface at a whole offset,
+// without its state, path and pattern around it.
+void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
+             cairo_operator_t op, const std::vector<DeviceBox>& clip) {
+  cairo_surface_flush(target);
+  const PixmanPtr destination = PixmanImageOf(target);
+  const PixmanPtr source = PixmanImageOf(picture);
+  const pixman_op_t pixmanOp = op == CAIRO_OPERATOR_SOURCE ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+  for (const DeviceBox& within : clip) {
+    const int left = std::max(box.x, within.x);
+    const int top = std::max(box.y, within.y);
+    const int right = std::min(box.x + box.width, within.x + within.width);
+    const int bottom = std::min(box.y + box.height, within.y + within.height);
+    if (right <= left || bottom <= top) continue;
+    pixman_image_composite32(pixmanOp, source.get(), nullptr, destination.get(), left - box.x,
+                             top - box.y, 0, 0, left, top, right - left, bottom - top);
+  }
+  cairo_surface_mark_dirty_rectangle(target, box.x, box.y, box.width, box.height);
 }
 
 bool Whole(double value) { return std::isfinite(value) && std::floor(value) == value; }
@@ -118,6 +172,10 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   double offsetX = 0.0, offsetY = 0.0;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
   if (offsetX != 0.0 || offsetY != 0.0) return std::nullopt;
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
+  const cairo_operator_t op = cairo_get_operator(cairo);
+  if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) return std::nullopt;
   const double scale = DeviceScaleOf(surface);
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
@@ -125,18 +183,21 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   const ClipPtr clip(cairo_copy_clip_rectangle_list(cairo), cairo_rectangle_list_destroy);
   cairo_set_matrix(cairo, &matrix);
   if (clip->status != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  PictureTarget target{scale, false, {}, op, matrix};
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
-    if (!Whole(r.x * scale) || !Whole(r.y * scale) || !Whole(r.width * scale) ||
-        !Whole(r.height * scale)) {
-      return std::nullopt;
-    }
+    const double x = r.x * scale, y = r.y * scale, width = r.width * scale,
+                 height = r.height * scale;
+    // Rectangles within the target, whose sides are at most kMaxImageSide.
+    if (!Whole(x) || !Whole(y) || !Whole(width) || !Whole(height)) return std::nullopt;
+    target.clip.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                           static_cast<int>(height)});
   }
-  const cairo_rectangle_t* first = clip->num_rectangles == 1 ? clip->rectangles : nullptr;
-  const bool unclipped = first != nullptr && first->x == 0.0 && first->y == 0.0 &&
-                         first->width * scale == cairo_image_surface_get_width(surface) &&
-                         first->height * scale == cairo_image_surface_get_height(surface);
-  return PictureTarget{scale, unclipped, matrix};
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  target.unclipped = target.clip.size() == 1 && target.clip[0].x == 0 && target.clip[0].y == 0 &&
+                     target.clip[0].width == width && target.clip[0].height == height;
+  return target;
 }
 
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
@@ -165,50 +226,63 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   }
 
   const Picture& picture = pictures.list.front();
-  cairo_save(cairo);
-  cairo_identity_matrix(cairo);
-  cairo_new_path(cairo);
   // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
-  if (picture.opaque && cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER) {
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-  }
-  cairo_set_source_surface(cairo, picture.image.get(), box.x / scale, box.y / scale);
-  cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cairo, box.x / scale, box.y / scale, box.width / scale, box.height / scale);
-  cairo_fill(cairo);
-  cairo_restore(cairo);
-
+  const cairo_operator_t op = picture.opaque ? CAIRO_OPERATOR_SOURCE : target.op;
   cairo_surface_t* surface = cairo_get_target(cairo);
-  PictureKey* content = Content(surface);
-  if (content == nullptr) return true;
-  if (!target.unclipped || content->Size() > kMaxContentBytes) {
+  Content* content = ContentData(surface);
+  if (content != nullptr && (!target.unclipped || content->key.Size() > kMaxContentBytes)) {
     ForgetContent(surface);
+    content = nullptr;
+  }
+  if (content == nullptr) {
+    Compose(surface, picture.image.get(), box, op, target.clip);
     return true;
   }
   // An opaque picture over the whole image leaves nothing of what was there before.
-  const cairo_operator_t op = cairo_get_operator(cairo);
-  if (picture.opaque && (op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_SOURCE) && box.x == 0 &&
-      box.y == 0 && box.width == cairo_image_surface_get_width(surface) &&
+  if (picture.opaque && box.x == 0 && box.y == 0 &&
+      box.width == cairo_image_surface_get_width(surface) &&
       box.height == cairo_image_surface_get_height(surface)) {
-    *content = PictureKey();
+    content->key = PictureKey();
+    content->owed.clear();
+    content->owedBytes = 0;
   }
-  content->Add(box);
-  content->Add(op);
-  content->AddPicture(key);
+  if (content->owedBytes + picture.bytes > kMaxOwedBytes) Settle(surface);
+  content->owed.push_back(
+      {SurfacePtr(cairo_surface_reference(picture.image.get()), cairo_surface_destroy), box, op});
+  content->owedBytes += picture.bytes;
+  content->key.Add(box);
+  content->key.Add(op);
+  content->key.AddPicture(key);
   return true;
 }
 
 void StartContent(cairo_surface_t* image) {
-  cairo_surface_set_user_data(image, &kContentKey, new PictureKey,
-                              [](void* content) { delete static_cast<PictureKey*>(content); });
+  cairo_surface_set_user_data(image, &kContentKey, new Content,
+                              [](void* content) { delete static_cast<Content*>(content); });
+}
+
+void Settle(cairo_surface_t* surface) {
+  Content* content = ContentData(surface);
+  if (content == nullptr || content->owed.empty()) return;
+  const std::vector<DeviceBox> whole{
+      {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
+  for (const Owed& owed : content->owed) {
+    Compose(surface, owed.picture.get(), owed.box, owed.op, whole);
+  }
+  content->owed.clear();
+  content->owedBytes = 0;
 }
 
 void ForgetContent(cairo_surface_t* surface) {
-  if (Content(surface) != nullptr)
-    cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+  if (ContentData(surface) == nullptr) return;
+  Settle(surface);
+  cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
 }
 
-const PictureKey* ContentOf(cairo_surface_t* surface) { return Content(surface); }
+const PictureKey* ContentOf(cairo_surface_t* surface) {
+  const Content* content = ContentData(surface);
+  return content != nullptr ? &content->key : nullptr;
+}
 
 void ReleasePictures() {
   Pictures& pictures = ThePictures();

@@ -10,6 +10,8 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
 #include "tests/support/canvas.h"
@@ -158,6 +160,76 @@ TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
   GdipDeletePen(pen);
   GdipDeleteGraphics(onBitmap);
   GdipDisposeImage(bitmap);
+}
+
+// Clips of whole pixels, of one box and of two, cut pictures where they cut drawing.
+TEST(Pictures, StayWithinAClipOfWholePixels) {
+  const tgc_test::GdiplusSession session;
+  const Drawing drawings[] = {
+      [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE); },
+      [](Canvas& c) { DrawDigits(c, L"012", 2.5f, 3.25f); },
+  };
+  struct Box {
+    double x, width;
+  };
+  const std::vector<Box> clips[] = {{{0, 20}}, {{3, 9}, {17, 14}}};
+  auto clip = [](Canvas& canvas, const std::vector<Box>& boxes, bool sliver) {
+    cairo_t* cairo = canvas.hdc()->cairo;
+    for (const Box& box : boxes) cairo_rectangle(cairo, box.x, 0, box.width, kHeight);
+    // Part of a pixel in the last column, which is not compared, keeps pictures out.
+    if (sliver) cairo_rectangle(cairo, kWidth - 0.75, 0, 0.5, 1);
+    cairo_clip(cairo);
+  };
+  for (int scale : {1, 2}) {
+    for (std::size_t d = 0; d < std::size(drawings); ++d) {
+      for (const std::vector<Box>& boxes : clips) {
+        SCOPED_TRACE("drawing " + std::to_string(d) + " in " + std::to_string(boxes.size()) +
+                     " boxes at scale " + std::to_string(scale));
+        Canvas direct(kWidth, kHeight, scale);
+        clip(direct, boxes, true);
+        Background(direct);
+        drawings[d](direct);
+        for (int round = 0; round < 2; ++round) {
+          Canvas remembered(kWidth, kHeight, scale);
+          clip(remembered, boxes, false);
+          Background(remembered);
+          drawings[d](remembered);
+          EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+        }
+      }
+    }
+  }
+}
+
+// Pictures laid on a bitmap reach its pixels before anything reads them: a copy of it from a
+// picture and one drawn directly show the same digits, whichever comes first.
+TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
+  const tgc_test::GdiplusSession session;
+  Canvas background(kWidth, kHeight);
+  Background(background);
+  for (bool pictureFirst : {true, false}) {
+    SCOPED_TRACE(pictureFirst ? "picture first" : "direct first");
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, background.graphics(), &bitmap), Ok);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    // Elsewhere within a pixel than any other test's digits: a picture of its own.
+    DrawDigits(background, pictureFirst ? L"73" : L"37", 1.625f, 0.375f, onBitmap);
+    Canvas remembered(kWidth, kHeight);
+    Canvas direct(kWidth, kHeight);
+    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(direct.hdc()->cairo);
+    Canvas* order[] = {&remembered, &direct};
+    if (!pictureFirst) std::swap(order[0], order[1]);
+    for (Canvas* canvas : order) {
+      Background(*canvas);
+      EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+    }
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+    EXPECT_GT(DifferingPixels(background, remembered), 20);
+    GdipDeleteGraphics(onBitmap);
+    GdipDisposeImage(bitmap);
+  }
 }
 
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
