@@ -71,6 +71,48 @@ bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   });
 }
 
+// Lays the stroke of the current cairo path, one straight line set in device space with its
+// line width and butt caps, on from a remembered picture; false, with nothing drawn, where no
+// picture can stand in for it. A stroke is the same when its path, width, cap, antialiasing, target
+// scale and colour are.
+bool StrokeFromPicture(GpGraphics& graphics, ARGB color) {
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
+  const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
+  if (path->status != CAIRO_STATUS_SUCCESS) return false;
+  const double width = cairo_get_line_width(cairo);
+  const cairo_line_cap_t cap = cairo_get_line_cap(cairo);
+  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
+  const double scale = target->scale;
+  detail::PictureKey key;
+  key.Add('s');
+  key.AddBytes(path->data, sizeof(cairo_path_data_t) * static_cast<std::size_t>(path->num_data));
+  key.Add(width);
+  key.Add(cap);
+  key.Add(antialias);
+  key.Add(scale);
+  key.Add(color);
+  // The box of the line's ends, widened by half the line's width and a device pixel to spare:
+  // cairo's stroke extents of an aliased line can fall short of the pixels it lights.
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
+  const double reach = width / 2.0 * scale + 1.0;
+  const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
+      cairo, {x1 * scale - reach, y1 * scale - reach, x2 * scale + reach, y2 * scale + reach});
+  if (!box) return false;
+  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
+    cairo_set_line_width(picture, width);
+    cairo_set_line_cap(picture, cap);
+    cairo_set_antialias(picture, antialias);
+    cairo_append_path(picture, path.get());
+    const PatternPtr pattern = SolidPattern(color);
+    cairo_set_source(picture, pattern.get());
+    cairo_stroke(picture);
+    return true;
+  });
+}
+
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(GpGraphics& graphics, const GpBrush& brush) {
   if (FillFromPicture(graphics, brush)) return Ok;
@@ -163,6 +205,7 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
   cairo_identity_matrix(cairo);
   cairo_set_line_width(cairo, std::max(width, 1.0));
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+  if (StrokeFromPicture(*graphics, pen->color)) return Ok;
   detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = SolidPattern(pen->color);
   cairo_set_source(cairo, pattern.get());

@@ -69,6 +69,15 @@ void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphic
   GdipDeleteFont(font);
 }
 
+void DrawLine(Canvas& canvas, SmoothingMode smoothing, ARGB color) {
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(color, 2.0f, UnitWorld, &pen), Ok);
+  GdipSetSmoothingMode(canvas.graphics(), smoothing);
+  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 17.25f, 3.5f, 17.25f, 20.75f), Ok);
+  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 2.5f, 4.25f, 30.75f, 18.5f), Ok);
+  GdipDeletePen(pen);
+}
+
 // A background for what is drawn over it, so that partly covered pixels show how they mix.
 void Background(Canvas& canvas) {
   GpSolidFill* brush = nullptr;
@@ -102,6 +111,9 @@ TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
        [](Canvas& c) { FillRoundedBand(c, SmoothingModeNone, 0xFF3C3C3C, 0xFF828282); }},
       {"translucent band",
        [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF); }},
+      {"aliased lines", [](Canvas& c) { DrawLine(c, SmoothingModeNone, 0xFF828282); }},
+      {"antialiased translucent lines",
+       [](Canvas& c) { DrawLine(c, SmoothingModeHighQuality, 0x90204080); }},
       {"digits", [](Canvas& c) { DrawDigits(c, L"012", 2.5f, 3.25f); }},
       {"digits a whole pixel on", [](Canvas& c) { DrawDigits(c, L"012", 3.5f, 4.25f); }},
       {"digits elsewhere within a pixel", [](Canvas& c) { DrawDigits(c, L"012", 2.75f, 3.5f); }},
