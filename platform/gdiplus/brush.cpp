@@ -14,6 +14,11 @@ namespace {
 
 using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 
+// pixman fills a large aliased shape about as fast as it copies a picture of it, which would
+// only take room from pictures that save more: such fills are drawn directly
+// (bench/face_bench.cpp, styles 0 and 1 at 1920 x 480).
+constexpr std::size_t kMaxAliasedPictureBytes = std::size_t{1} << 20;
+
 // Lays the fill of the current cairo path with the brush on from a remembered picture
 // (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
 // the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
@@ -59,6 +64,11 @@ bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   const std::optional<detail::DeviceBox> box =
       detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
   if (!box) return false;
+  if (antialias == CAIRO_ANTIALIAS_NONE && std::size_t{4} * static_cast<std::size_t>(box->width) *
+                                                   static_cast<std::size_t>(box->height) >
+                                               kMaxAliasedPictureBytes) {
+    return false;
+  }
   return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_fill_rule(picture, rule);

@@ -16,7 +16,7 @@ namespace Gdiplus::detail {
 namespace {
 
 constexpr std::size_t kMaxPictures = 64;
-constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 // What an image holds is forgotten beyond this many bytes of keys: an image drawn on again and
 // again, and never covered whole, would otherwise grow its key without end.
 constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
