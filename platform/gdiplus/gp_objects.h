@@ -58,6 +58,8 @@ bool AllFinite(std::initializer_list<double> values);
 // to the last shutdown (text_cache.h), so that they are released rather than left to the
 // process's end.
 void ReleaseTextCaches();
+// The surfaces bitmaps leave behind for the next bitmaps of their size (image.cpp).
+void ReleaseBitmapPool();
 
 // cairo's own limit for an image side.
 inline constexpr int kMaxImageSide = 32767;

@@ -279,6 +279,12 @@ void ForgetContent(cairo_surface_t* surface) {
   cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
 }
 
+void DiscardContent(cairo_surface_t* surface) {
+  if (ContentData(surface) != nullptr) {
+    cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+  }
+}
+
 const PictureKey* ContentOf(cairo_surface_t* surface) {
   const Content* content = ContentData(surface);
   return content != nullptr ? &content->key : nullptr;

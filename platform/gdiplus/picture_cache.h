@@ -17,8 +17,8 @@
 //
 // Bounded: at most 64 pictures and 32 MB of pixels, the least recently used going first, and
 // no picture over 4 MB (a face of 1920 x 480 pixels, or some 1000 x 1000); a bitmap settles
-// before it owes more than 8 MB of pictures; released at the last shutdown. Pictures are not graphics objects of the
-// program and are not counted among them. Internal to platform/gdiplus.
+// before it owes more than 8 MB of pictures; released at the last shutdown. Pictures are not
+// graphics objects of the program and are not counted among them. Internal to platform/gdiplus.
 #pragma once
 
 #include <cairo.h>
@@ -119,6 +119,8 @@ void StartContent(cairo_surface_t* image);
 void Settle(cairo_surface_t* surface);
 // Settles the surface and forgets its content; called before anything draws on it directly.
 void ForgetContent(cairo_surface_t* surface);
+// Forgets the content and the pictures still owed, for an image whose pixels nobody will read.
+void DiscardContent(cairo_surface_t* surface);
 // Null while unknown.
 const PictureKey* ContentOf(cairo_surface_t* surface);
 
