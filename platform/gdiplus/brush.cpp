@@ -19,6 +19,19 @@ using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 // (bench/face_bench.cpp, styles 0 and 1 at 1920 x 480).
 constexpr std::size_t kMaxAliasedPictureBytes = std::size_t{1} << 20;
 
+// The path's elements to a key, field by field: a header leaves part of its element unset.
+void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
+  for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+    const cairo_path_data_t& header = path.data[i];
+    key.Add(header.header.type);
+    key.Add(header.header.length);
+    for (int point = 1; point < header.header.length; ++point) {
+      key.Add(path.data[i + point].point.x);
+      key.Add(path.data[i + point].point.y);
+    }
+  }
+}
+
 // Lays the fill of the current cairo path with the brush on from a remembered picture
 // (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
 // the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
@@ -36,7 +49,7 @@ bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
   detail::PictureKey key;
   key.Add('f');
-  key.AddBytes(path->data, sizeof(cairo_path_data_t) * static_cast<std::size_t>(path->num_data));
+  AddPath(key, *path);
   key.Add(matrix);
   key.Add(rule);
   key.Add(antialias);
@@ -97,7 +110,7 @@ bool StrokeFromPicture(GpGraphics& graphics, ARGB color) {
   const double scale = target->scale;
   detail::PictureKey key;
   key.Add('s');
-  key.AddBytes(path->data, sizeof(cairo_path_data_t) * static_cast<std::size_t>(path->num_data));
+  AddPath(key, *path);
   key.Add(width);
   key.Add(cap);
   key.Add(antialias);
