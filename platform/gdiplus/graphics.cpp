@@ -109,6 +109,9 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   made->cairo = cairo.get();
   made->deviceScale = DeviceScaleOf(made->cairo);
   made->owned = std::move(cairo);
+  // Bitmaps are 32-bit images at no device offset, and a new context has no clip.
+  made->pictureTarget = detail::NewContextTarget(image->surface.get());
+  made->pictureTargetRead = true;
   *graphics = made;
   return Ok;
 }

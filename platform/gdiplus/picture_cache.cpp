@@ -131,6 +131,63 @@ SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cai
   return image;
 }
 
+// The picture remembered for the key, now the most recently used; null when there is none.
+const Picture* Find(const PictureKey& key) {
+  Pictures& pictures = ThePictures();
+  auto found = pictures.list.begin();
+  while (found != pictures.list.end() && !(found->key == key)) ++found;
+  if (found == pictures.list.end()) return nullptr;
+  pictures.list.splice(pictures.list.begin(), pictures.list, found);
+  return &pictures.list.front();
+}
+
+const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t bytes) {
+  Pictures& pictures = ThePictures();
+  const bool opaque = Opaque(image.get());
+  pictures.list.push_front({key, std::move(image), bytes, opaque});
+  pictures.bytes += bytes;
+  while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
+    pictures.bytes -= pictures.list.back().bytes;
+    pictures.list.pop_back();
+  }
+  return pictures.list.front();
+}
+
+// Lays on what the surface owes before something draws on it directly. What a surface holds
+// follows from its content key alone, so the result of laying two or more pictures is
+// remembered as one picture of the whole surface under that key, and the next surface owing
+// the same pictures (a back buffer's background and frame, on every step) takes one copy.
+void SettleAsOne(cairo_surface_t* surface, Content& content) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const std::size_t bytes =
+      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (content.owed.size() < 2 || bytes > kMaxPictureBytes) {
+    Settle(surface);
+    return;
+  }
+  PictureKey key;
+  key.Add('u');
+  key.AddPicture(content.key);
+  key.Add(width);
+  key.Add(height);
+  key.Add(DeviceScaleOf(surface));
+  const std::vector<DeviceBox> whole{{0, 0, width, height}};
+  if (const Picture* found = Find(key)) {
+    Compose(surface, found->image.get(), whole.front(), CAIRO_OPERATOR_SOURCE, whole);
+    content.owed.clear();
+    content.owedBytes = 0;
+    return;
+  }
+  Settle(surface);
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                   cairo_surface_destroy);
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;
+  Compose(image.get(), surface, whole.front(), CAIRO_OPERATOR_SOURCE, whole);
+  cairo_surface_flush(image.get());
+  Remember(key, std::move(image), bytes);
+}
+
 }  // namespace
 
 DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x, double y,
@@ -200,6 +257,17 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   return target;
 }
 
+PictureTarget NewContextTarget(cairo_surface_t* image) {
+  PictureTarget target{
+      DeviceScaleOf(image),
+      true,
+      {{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)}},
+      CAIRO_OPERATOR_OVER,
+      {}};
+  cairo_matrix_init_identity(&target.matrix);
+  return target;
+}
+
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw) {
   const double scale = target.scale;
@@ -208,26 +276,18 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
       std::size_t{4} * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
   if (bytes > kMaxPictureBytes) return false;
 
-  Pictures& pictures = ThePictures();
-  auto found = pictures.list.begin();
-  while (found != pictures.list.end() && !(found->key == key)) ++found;
-  if (found != pictures.list.end()) {
-    pictures.list.splice(pictures.list.begin(), pictures.list, found);
-  } else {
+  const Picture* found = Find(key);
+  if (found == nullptr) {
     SurfacePtr image = Draw(box, scale, draw);
     if (image == nullptr) return false;
-    const bool opaque = Opaque(image.get());
-    pictures.list.push_front({key, std::move(image), bytes, opaque});
-    pictures.bytes += bytes;
-    while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
-      pictures.bytes -= pictures.list.back().bytes;
-      pictures.list.pop_back();
-    }
+    found = &Remember(key, std::move(image), bytes);
   }
 
-  const Picture& picture = pictures.list.front();
+  // Held apart from the list, which settling the target below may change.
+  const SurfacePtr image(cairo_surface_reference(found->image.get()), cairo_surface_destroy);
+  const bool opaque = found->opaque;
   // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
-  const cairo_operator_t op = picture.opaque ? CAIRO_OPERATOR_SOURCE : target.op;
+  const cairo_operator_t op = opaque ? CAIRO_OPERATOR_SOURCE : target.op;
   cairo_surface_t* surface = cairo_get_target(cairo);
   Content* content = ContentData(surface);
   if (content != nullptr && (!target.unclipped || content->key.Size() > kMaxContentBytes)) {
@@ -235,21 +295,20 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
     content = nullptr;
   }
   if (content == nullptr) {
-    Compose(surface, picture.image.get(), box, op, target.clip);
+    Compose(surface, image.get(), box, op, target.clip);
     return true;
   }
   // An opaque picture over the whole image leaves nothing of what was there before.
-  if (picture.opaque && box.x == 0 && box.y == 0 &&
-      box.width == cairo_image_surface_get_width(surface) &&
+  if (opaque && box.x == 0 && box.y == 0 && box.width == cairo_image_surface_get_width(surface) &&
       box.height == cairo_image_surface_get_height(surface)) {
     content->key = PictureKey();
     content->owed.clear();
     content->owedBytes = 0;
   }
-  if (content->owedBytes + picture.bytes > kMaxOwedBytes) Settle(surface);
+  if (content->owedBytes + bytes > kMaxOwedBytes) Settle(surface);
   content->owed.push_back(
-      {SurfacePtr(cairo_surface_reference(picture.image.get()), cairo_surface_destroy), box, op});
-  content->owedBytes += picture.bytes;
+      {SurfacePtr(cairo_surface_reference(image.get()), cairo_surface_destroy), box, op});
+  content->owedBytes += bytes;
   content->key.Add(box);
   content->key.Add(op);
   content->key.AddPicture(key);
@@ -274,8 +333,9 @@ void Settle(cairo_surface_t* surface) {
 }
 
 void ForgetContent(cairo_surface_t* surface) {
-  if (ContentData(surface) == nullptr) return;
-  Settle(surface);
+  Content* content = ContentData(surface);
+  if (content == nullptr) return;
+  SettleAsOne(surface, *content);
   cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
 }
 

@@ -100,6 +100,8 @@ struct PictureTarget {
   cairo_matrix_t matrix;  // the context's user-to-device matrix
 };
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
+// The target of a new context on a 32-bit image at no device offset: unclipped, with OVER.
+PictureTarget NewContextTarget(cairo_surface_t* image);
 
 // Lays the picture remembered for `key` onto `cairo` with its first pixel on device pixel
 // (box.x, box.y), first making it, when there is none, by calling `draw` with a context on a

@@ -28,7 +28,7 @@ constexpr int kHeight = 24;
 // Draws one thing onto a canvas through its graphics.
 using Drawing = std::function<void(Canvas&)>;
 
-void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB color2) {
+void FillRoundedBandOn(GpGraphics* graphics, SmoothingMode smoothing, ARGB color1, ARGB color2) {
   GpPath* path = nullptr;
   ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
   GdipAddPathArc(path, 3.25f, 2.5f, 10, 10, 180, 90);
@@ -44,10 +44,14 @@ void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB 
   const REAL factors[] = {0.0f, 1.0f, 0.0f};
   const REAL positions[] = {0.0f, 0.5f, 1.0f};
   GdipSetLineBlend(brush, factors, positions, 3);
-  GdipSetSmoothingMode(canvas.graphics(), smoothing);
-  EXPECT_EQ(GdipFillPath(canvas.graphics(), brush, path), Ok);
+  GdipSetSmoothingMode(graphics, smoothing);
+  EXPECT_EQ(GdipFillPath(graphics, brush, path), Ok);
   GdipDeleteBrush(brush);
   GdipDeletePath(path);
+}
+
+void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB color2) {
+  FillRoundedBandOn(canvas.graphics(), smoothing, color1, color2);
 }
 
 void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphics* on = nullptr) {
@@ -239,6 +243,39 @@ TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
     }
     EXPECT_EQ(DifferingPixels(direct, remembered), 0);
     EXPECT_GT(DifferingPixels(background, remembered), 20);
+    GdipDeleteGraphics(onBitmap);
+    GdipDisposeImage(bitmap);
+  }
+}
+
+// A bitmap owing several pictures when something else draws on it lays them on at once; the
+// next bitmap owing the same ones takes what they made as one picture.
+TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
+  const tgc_test::GdiplusSession session;
+  auto clipped = [](Canvas& canvas) {
+    cairo_rectangle(canvas.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(canvas.hdc()->cairo);
+  };
+  Canvas direct(kWidth, kHeight);
+  clipped(direct);
+  FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+  DrawDigits(direct, L"58", 4.5f, 2.25f);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, direct.graphics(), &bitmap), Ok);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+    DrawDigits(direct, L"58", 4.5f, 2.25f, onBitmap);
+    // Whoever borrows the device context may draw anything: what is owed is laid on first.
+    HDC dc = nullptr;
+    ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+    ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+    Canvas copy(kWidth, kHeight);
+    clipped(copy);
+    EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+    EXPECT_EQ(DifferingPixels(direct, copy), 0);
     GdipDeleteGraphics(onBitmap);
     GdipDisposeImage(bitmap);
   }
