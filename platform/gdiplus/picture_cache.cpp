@@ -55,8 +55,10 @@ struct Owed {
   cairo_operator_t op;
 };
 
-// What a bitmap holds: its key, and the pictures it owes, in the order they were laid.
+// What a bitmap holds: its key while it is known, and the pictures it owes, in the order they
+// were laid.
 struct Content {
+  bool known = true;
   PictureKey key;
   std::vector<Owed> owed;
   std::size_t owedBytes = 0;
@@ -290,17 +292,21 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   const cairo_operator_t op = opaque ? CAIRO_OPERATOR_SOURCE : target.op;
   cairo_surface_t* surface = cairo_get_target(cairo);
   Content* content = ContentData(surface);
-  if (content != nullptr && (!target.unclipped || content->key.Size() > kMaxContentBytes)) {
+  // An opaque picture over the whole image leaves nothing of what was there before: a bitmap
+  // whose content was unknown knows it again.
+  const bool replaces = opaque && target.unclipped && box.x == 0 && box.y == 0 &&
+                        box.width == cairo_image_surface_get_width(surface) &&
+                        box.height == cairo_image_surface_get_height(surface);
+  if (content != nullptr && content->known &&
+      (!target.unclipped || content->key.Size() > kMaxContentBytes)) {
     ForgetContent(surface);
-    content = nullptr;
   }
-  if (content == nullptr) {
+  if (content == nullptr || !(content->known || replaces)) {
     Compose(surface, image.get(), box, op, target.clip);
     return true;
   }
-  // An opaque picture over the whole image leaves nothing of what was there before.
-  if (opaque && box.x == 0 && box.y == 0 && box.width == cairo_image_surface_get_width(surface) &&
-      box.height == cairo_image_surface_get_height(surface)) {
+  if (replaces) {
+    content->known = true;
     content->key = PictureKey();
     content->owed.clear();
     content->owedBytes = 0;
@@ -334,9 +340,10 @@ void Settle(cairo_surface_t* surface) {
 
 void ForgetContent(cairo_surface_t* surface) {
   Content* content = ContentData(surface);
-  if (content == nullptr) return;
+  if (content == nullptr || !content->known) return;
   SettleAsOne(surface, *content);
-  cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+  content->known = false;
+  content->key = PictureKey();
 }
 
 void DiscardContent(cairo_surface_t* surface) {
@@ -347,7 +354,7 @@ void DiscardContent(cairo_surface_t* surface) {
 
 const PictureKey* ContentOf(cairo_surface_t* surface) {
   const Content* content = ContentData(surface);
-  return content != nullptr ? &content->key : nullptr;
+  return content != nullptr && content->known ? &content->key : nullptr;
 }
 
 void ReleasePictures() {

@@ -111,11 +111,12 @@ PictureTarget NewContextTarget(cairo_surface_t* image);
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw);
 
-// What an image holds, as a key, while it is known: from StartContent (the image made
-// transparent) on, every picture laid on it unclipped adds its key and place (an opaque one
-// over the whole image replaces what was there); anything else drawn on it (ForgetContent), or
-// a key grown beyond 16 KB, makes it unknown for good. Copies of an image whose content is
-// known can then be remembered as pictures too.
+// What a bitmap's image holds, as a key, while it is known: from StartContent (the image made
+// transparent) on, every picture laid on it unclipped adds its key and place; anything else
+// drawn on it (ForgetContent), or a key grown beyond 16 KB, makes it unknown until an opaque
+// picture covers the whole image, which replaces what was there (a back buffer's background
+// on every step). Copies of an image whose content is known can then be remembered as
+// pictures too.
 void StartContent(cairo_surface_t* image);
 // Lays on the pictures the image still owes, before its pixels are read.
 void Settle(cairo_surface_t* surface);

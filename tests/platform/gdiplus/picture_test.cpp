@@ -281,6 +281,41 @@ TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
   }
 }
 
+// An opaque fill over a whole bitmap drawn on otherwise gives it a known content again (a back
+// buffer on every step): its copies show the fill and what is laid over it, and nothing older.
+TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
+  const tgc_test::GdiplusSession session;
+  Canvas canvas(kWidth, kHeight);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* onBitmap = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+  HDC dc = nullptr;
+  ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+  cairo_set_source_rgb(dc->cairo, 1.0, 0.0, 0.0);
+  cairo_paint(dc->cairo);
+  ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+  GpSolidFill* blue = nullptr;
+  GdipCreateSolidFill(0xFF0000FF, &blue);
+  EXPECT_EQ(GdipFillRectangle(onBitmap, blue, 0, 0, kWidth, kHeight), Ok);
+  DrawDigits(canvas, L"6", 2.375f, 1.125f, onBitmap);
+
+  Canvas direct(kWidth, kHeight);
+  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+  cairo_clip(direct.hdc()->cairo);
+  EXPECT_EQ(GdipFillRectangle(direct.graphics(), blue, 0, 0, kWidth, kHeight), Ok);
+  DrawDigits(direct, L"6", 2.375f, 1.125f);
+  for (int round = 0; round < 2; ++round) {
+    Canvas copy(kWidth, kHeight);
+    EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+    EXPECT_EQ(DifferingPixels(direct, copy), 0) << "round " << round;
+  }
+  EXPECT_EQ(direct.Pixel(kWidth - 4, kHeight - 2), 0xFF0000FFu);
+  GdipDeleteBrush(blue);
+  GdipDeleteGraphics(onBitmap);
+  GdipDisposeImage(bitmap);
+}
+
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   const tgc_test::GdiplusSession session;
   Canvas first(kWidth, kHeight);
