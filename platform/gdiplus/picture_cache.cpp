@@ -28,7 +28,6 @@ constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
 constexpr std::size_t kMaxOwedBytes = 2 * kMaxPictureBytes;
 
 using ClipPtr = std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)>;
-using PixmanPtr = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
 
 struct Picture {
   PictureKey key;
@@ -71,17 +70,29 @@ Content* ContentData(cairo_surface_t* surface) {
   return static_cast<Content*>(cairo_surface_get_user_data(surface, &kContentKey));
 }
 
-// The pixels of a 32-bit image surface as a pixman image, sharing them.
-PixmanPtr PixmanImageOf(cairo_surface_t* image) {
+// The pixels of a 32-bit image surface as a pixman image sharing them, kept with the surface
+// (an image surface's pixels stay where they are for its life); null without memory.
+const cairo_user_data_key_t kPixmanKey{};
+
+pixman_image_t* PixmanImageOf(cairo_surface_t* image) {
+  if (auto* kept = static_cast<pixman_image_t*>(cairo_surface_get_user_data(image, &kPixmanKey))) {
+    return kept;
+  }
   const pixman_format_code_t format = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24
                                           ? PIXMAN_x8r8g8b8
                                           : PIXMAN_a8r8g8b8;
-  return PixmanPtr(
-      pixman_image_create_bits(
-          format, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
-          reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
-          cairo_image_surface_get_stride(image)),
-      pixman_image_unref);
+  pixman_image_t* made = pixman_image_create_bits(
+      format, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
+      cairo_image_surface_get_stride(image));
+  if (made == nullptr) return nullptr;
+  if (cairo_surface_set_user_data(image, &kPixmanKey, made, [](void* kept) {
+        pixman_image_unref(static_cast<pixman_image_t*>(kept));
+      }) != CAIRO_STATUS_SUCCESS) {
+    pixman_image_unref(made);
+    return nullptr;
+  }
+  return made;
 }
 
 // Composes the picture onto the target with its first pixel on (box.x, box.y), within the clip's
@@ -90,8 +101,9 @@ PixmanPtr PixmanImageOf(cairo_surface_t* image) {
 void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
              cairo_operator_t op, const std::vector<DeviceBox>& clip) {
   cairo_surface_flush(target);
-  const PixmanPtr destination = PixmanImageOf(target);
-  const PixmanPtr source = PixmanImageOf(picture);
+  pixman_image_t* destination = PixmanImageOf(target);
+  pixman_image_t* source = PixmanImageOf(picture);
+  if (destination == nullptr || source == nullptr) return;
   const pixman_op_t pixmanOp = op == CAIRO_OPERATOR_SOURCE ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
   for (const DeviceBox& within : clip) {
     const int left = std::max(box.x, within.x);
@@ -99,8 +111,8 @@ void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox&
     const int right = std::min(box.x + box.width, within.x + within.width);
     const int bottom = std::min(box.y + box.height, within.y + within.height);
     if (right <= left || bottom <= top) continue;
-    pixman_image_composite32(pixmanOp, source.get(), nullptr, destination.get(), left - box.x,
-                             top - box.y, 0, 0, left, top, right - left, bottom - top);
+    pixman_image_composite32(pixmanOp, source, nullptr, destination, left - box.x, top - box.y, 0,
+                             0, left, top, right - left, bottom - top);
   }
   cairo_surface_mark_dirty_rectangle(target, box.x, box.y, box.width, box.height);
 }
