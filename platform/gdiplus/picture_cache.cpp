@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include <pixman.h>
@@ -15,7 +17,8 @@
 namespace Gdiplus::detail {
 namespace {
 
-constexpr std::size_t kMaxPictures = 64;
+// Enough for the digits and wheel strips of a few counters rolling through every digit.
+constexpr std::size_t kMaxPictures = 1024;
 constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 // What an image holds is forgotten beyond this many bytes of keys: an image drawn on again and
 // again, and never covered whole, would otherwise grow its key without end.
@@ -38,6 +41,7 @@ struct Picture {
 
 struct Pictures {
   std::list<Picture> list;  // the most recently used first
+  std::unordered_multimap<std::uint64_t, std::list<Picture>::iterator> byHash;
   std::size_t bytes = 0;
 };
 
@@ -122,9 +126,11 @@ bool Whole(double value) { return std::isfinite(value) && std::floor(value) == v
 bool Opaque(cairo_surface_t* image) {
   const unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (row[x] >> 24 != 0xFF) return false;
     }
   }
@@ -148,20 +154,28 @@ SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cai
 // The picture remembered for the key, now the most recently used; null when there is none.
 const Picture* Find(const PictureKey& key) {
   Pictures& pictures = ThePictures();
-  auto found = pictures.list.begin();
-  while (found != pictures.list.end() && !(found->key == key)) ++found;
-  if (found == pictures.list.end()) return nullptr;
-  pictures.list.splice(pictures.list.begin(), pictures.list, found);
-  return &pictures.list.front();
+  const auto [first, last] = pictures.byHash.equal_range(key.Hash());
+  for (auto entry = first; entry != last; ++entry) {
+    if (!(entry->second->key == key)) continue;
+    // Splicing keeps every iterator valid.
+    pictures.list.splice(pictures.list.begin(), pictures.list, entry->second);
+    return &pictures.list.front();
+  }
+  return nullptr;
 }
 
 const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t bytes) {
   Pictures& pictures = ThePictures();
   const bool opaque = Opaque(image.get());
   pictures.list.push_front({key, std::move(image), bytes, opaque});
+  pictures.byHash.emplace(key.Hash(), pictures.list.begin());
   pictures.bytes += bytes;
   while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
-    pictures.bytes -= pictures.list.back().bytes;
+    const auto last = std::prev(pictures.list.end());
+    auto [first, end] = pictures.byHash.equal_range(last->key.Hash());
+    while (first->second != last) ++first;
+    pictures.byHash.erase(first);
+    pictures.bytes -= last->bytes;
     pictures.list.pop_back();
   }
   return pictures.list.front();
@@ -371,6 +385,7 @@ const PictureKey* ContentOf(cairo_surface_t* surface) {
 
 void ReleasePictures() {
   Pictures& pictures = ThePictures();
+  pictures.byHash.clear();
   pictures.list.clear();
   pictures.bytes = 0;
 }

@@ -15,7 +15,7 @@
 // it are owed to it, and laid only when its pixels are needed (Settle, or ForgetContent before
 // anything else draws on it). A copy of it that is itself remembered never needs them.
 //
-// Bounded: at most 64 pictures and 32 MB of pixels, the least recently used going first, and
+// Bounded: at most 1024 pictures and 32 MB of pixels, the least recently used going first, and
 // no picture over 4 MB (a face of 1920 x 480 pixels, or some 1000 x 1000); a bitmap settles
 // before it owes more than 8 MB of pictures; released at the last shutdown. Pictures are not
 // graphics objects of the program and are not counted among them. Internal to platform/gdiplus.
@@ -59,6 +59,7 @@ class PictureKey {
     Mix(other.hash_);
   }
   std::size_t Size() const { return bytes_.size(); }
+  std::uint64_t Hash() const { return hash_; }
   bool operator==(const PictureKey& other) const {
     return hash_ == other.hash_ && bytes_ == other.bytes_;
   }

@@ -316,6 +316,32 @@ TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
   GdipDisposeImage(bitmap);
 }
 
+// More drawings than pictures are kept: the least recently used go, and drawing them again
+// still gives their pixels.
+TEST(Pictures, DrawingsBeyondTheBoundAreDrawnAgainRightly) {
+  const tgc_test::GdiplusSession session;
+  auto fills = [](Canvas& canvas) {
+    GdipSetSmoothingMode(canvas.graphics(), SmoothingModeNone);
+    for (int i = 0; i < 1500; ++i) {
+      GpSolidFill* brush = nullptr;
+      GdipCreateSolidFill(0xFF000000u | static_cast<ARGB>(i * 2654435761u >> 8), &brush);
+      EXPECT_EQ(GdipFillRectangle(canvas.graphics(), brush, static_cast<REAL>(i % 39),
+                                  static_cast<REAL>(i / 39 % kHeight), 1, 1),
+                Ok);
+      GdipDeleteBrush(brush);
+    }
+  };
+  Canvas direct(kWidth, kHeight);
+  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+  cairo_clip(direct.hdc()->cairo);
+  fills(direct);
+  for (int round = 0; round < 2; ++round) {
+    Canvas remembered(kWidth, kHeight);
+    fills(remembered);
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+  }
+}
+
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   const tgc_test::GdiplusSession session;
   Canvas first(kWidth, kHeight);
