@@ -19,7 +19,7 @@ using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 // (bench/face_bench.cpp, styles 0 and 1 at 1920 x 480).
 constexpr std::size_t kMaxAliasedPictureBytes = std::size_t{1} << 20;
 
-// The path's elements to a key, field by field: a header leaves part of its element unset.
+// The path's elements to a key, field by field: a header leaves half of its element unset.
 void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
   for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
     const cairo_path_data_t& header = path.data[i];

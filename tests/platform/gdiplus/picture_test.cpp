@@ -192,7 +192,7 @@ TEST(Pictures, StayWithinAClipOfWholePixels) {
   auto clip = [](Canvas& canvas, const std::vector<Box>& boxes, bool sliver) {
     cairo_t* cairo = canvas.hdc()->cairo;
     for (const Box& box : boxes) cairo_rectangle(cairo, box.x, 0, box.width, kHeight);
-    // Part of a pixel in the last column, which is not compared, keeps pictures out.
+    // A sliver of a pixel in the last column, which is not compared, keeps pictures out.
     if (sliver) cairo_rectangle(cairo, kWidth - 0.75, 0, 0.5, 1);
     cairo_clip(cairo);
   };
