@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libgtk-3-dev fonts-dejavu-core
+  libcairo2-dev libpixman-1-dev libpango1.0-dev libgtk-3-dev fonts-dejavu-core
   xvfb xauth xdotool imagemagick
   librsvg2-common x11-utils
   openbox xsettingsd appstream desktop-file-utils

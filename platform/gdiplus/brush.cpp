@@ -14,14 +14,33 @@ namespace {
 
 using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 
+// pixman fills a large aliased shape about as fast as it copies a picture of it, which would
+// only take room from pictures that save more: such fills are drawn directly
+// (bench/face_bench.cpp, styles 0 and 1 at 1920 x 480).
+constexpr std::size_t kMaxAliasedPictureBytes = std::size_t{1} << 20;
+
+// The path's elements to a key, field by field: a header leaves half of its element unset.
+void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
+  for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+    const cairo_path_data_t& header = path.data[i];
+    key.Add(header.header.type);
+    key.Add(header.header.length);
+    for (int point = 1; point < header.header.length; ++point) {
+      key.Add(path.data[i + point].point.x);
+      key.Add(path.data[i + point].point.y);
+    }
+  }
+}
+
 // Lays the fill of the current cairo path with the brush on from a remembered picture
 // (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
 // the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
 // gradients are made for the device they fill and are always drawn.
-bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
+bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   if (std::holds_alternative<PathGradient>(brush.kind)) return false;
-  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
-  if (!target) return false;
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
   const double scale = target->scale;
   const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
   if (path->status != CAIRO_STATUS_SUCCESS) return false;
@@ -30,7 +49,7 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
   detail::PictureKey key;
   key.Add('f');
-  key.AddBytes(path->data, sizeof(cairo_path_data_t) * static_cast<std::size_t>(path->num_data));
+  AddPath(key, *path);
   key.Add(matrix);
   key.Add(rule);
   key.Add(antialias);
@@ -58,6 +77,11 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   const std::optional<detail::DeviceBox> box =
       detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
   if (!box) return false;
+  if (antialias == CAIRO_ANTIALIAS_NONE && std::size_t{4} * static_cast<std::size_t>(box->width) *
+                                                   static_cast<std::size_t>(box->height) >
+                                               kMaxAliasedPictureBytes) {
+    return false;
+  }
   return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_fill_rule(picture, rule);
@@ -70,9 +94,52 @@ bool FillFromPicture(cairo_t* cairo, const GpBrush& brush) {
   });
 }
 
+// Lays the stroke of the current cairo path, one straight line set in device space with its
+// line width and butt caps, on from a remembered picture; false, with nothing drawn, where no
+// picture can stand in for it. A stroke is the same when its path, width, cap, antialiasing, target
+// scale and colour are.
+bool StrokeFromPicture(GpGraphics& graphics, ARGB color) {
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
+  const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
+  if (path->status != CAIRO_STATUS_SUCCESS) return false;
+  const double width = cairo_get_line_width(cairo);
+  const cairo_line_cap_t cap = cairo_get_line_cap(cairo);
+  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
+  const double scale = target->scale;
+  detail::PictureKey key;
+  key.Add('s');
+  AddPath(key, *path);
+  key.Add(width);
+  key.Add(cap);
+  key.Add(antialias);
+  key.Add(scale);
+  key.Add(color);
+  // The box of the line's ends, widened by half the line's width and a device pixel to spare:
+  // cairo's stroke extents of an aliased line can fall short of the pixels it lights.
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
+  const double reach = width / 2.0 * scale + 1.0;
+  const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
+      cairo, {x1 * scale - reach, y1 * scale - reach, x2 * scale + reach, y2 * scale + reach});
+  if (!box) return false;
+  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
+    cairo_set_line_width(picture, width);
+    cairo_set_line_cap(picture, cap);
+    cairo_set_antialias(picture, antialias);
+    cairo_append_path(picture, path.get());
+    const PatternPtr pattern = SolidPattern(color);
+    cairo_set_source(picture, pattern.get());
+    cairo_stroke(picture);
+    return true;
+  });
+}
+
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
-Status FillWith(cairo_t* cairo, const GpBrush& brush) {
-  if (FillFromPicture(cairo, brush)) return Ok;
+Status FillWith(GpGraphics& graphics, const GpBrush& brush) {
+  if (FillFromPicture(graphics, brush)) return Ok;
+  cairo_t* cairo = graphics.cairo;
   detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = brush.MakePattern(cairo);
   if (pattern == nullptr) return ValueOverflow;
@@ -118,7 +185,7 @@ Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
                                            ? CAIRO_FILL_RULE_WINDING
                                            : CAIRO_FILL_RULE_EVEN_ODD);
   path->Replay(graphics->cairo);
-  return FillWith(graphics->cairo, *brush);
+  return FillWith(*graphics, *brush);
 }
 
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
@@ -128,7 +195,7 @@ Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, R
   if (!detail::AllFinite({x, y, width, height})) return InvalidParameter;
   DrawScope scope(*graphics);
   cairo_rectangle(graphics->cairo, x, y, width, height);
-  return FillWith(graphics->cairo, *brush);
+  return FillWith(*graphics, *brush);
 }
 
 Status GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen) {
@@ -161,6 +228,7 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
   cairo_identity_matrix(cairo);
   cairo_set_line_width(cairo, std::max(width, 1.0));
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
+  if (StrokeFromPicture(*graphics, pen->color)) return Ok;
   detail::ForgetContent(cairo_get_target(cairo));
   PatternPtr pattern = SolidPattern(pen->color);
   cairo_set_source(cairo, pattern.get());

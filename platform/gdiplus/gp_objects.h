@@ -10,12 +10,14 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/gdiplus_testing.h"
+#include "platform/gdiplus/picture_cache.h"
 #include "platform/win/device_context.h"
 
 struct _PangoFontDescription;
@@ -56,6 +58,8 @@ bool AllFinite(std::initializer_list<double> values);
 // to the last shutdown (text_cache.h), so that they are released rather than left to the
 // process's end.
 void ReleaseTextCaches();
+// The surfaces bitmaps leave behind for the next bitmaps of their size (image.cpp).
+void ReleaseBitmapPool();
 
 // cairo's own limit for an image side.
 inline constexpr int kMaxImageSide = 32767;
@@ -75,7 +79,16 @@ struct GpGraphics : detail::Counted<Testing::ObjectKind::Graphics> {
   TextRenderingHint textRenderingHint = TextRenderingHintSystemDefault;
   DeviceContext deviceContext;  // what GdipGetDC lends
   bool deviceContextLent = false;
+  // The target as pictures see it (PictureTargetOf), and whether it still holds: a context that
+  // made its own cairo context is only clipped or given another operator by whoever borrows its
+  // device context, so it is read again only after a loan.
+  std::optional<detail::PictureTarget> pictureTarget;
+  bool pictureTargetRead = false;
 };
+
+// The target of the context's drawings as pictures see it, with the matrix of the open
+// DrawScope; null where pictures cannot stand in for drawing. Valid until the next call.
+const detail::PictureTarget* PictureTargetOf(GpGraphics& graphics);
 
 // A cairo_save/cairo_restore bracket that sets the context's world transform and smoothing.
 class DrawScope {

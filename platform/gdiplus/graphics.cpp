@@ -34,6 +34,16 @@ double DeviceScaleOf(cairo_surface_t* surface) {
 
 double DeviceScaleOf(cairo_t* cairo) { return DeviceScaleOf(cairo_get_target(cairo)); }
 
+const detail::PictureTarget* PictureTargetOf(GpGraphics& graphics) {
+  if (graphics.owned == nullptr || !graphics.pictureTargetRead) {
+    graphics.pictureTarget = detail::PictureTargetOf(graphics.cairo);
+    graphics.pictureTargetRead = graphics.owned != nullptr;
+  } else if (graphics.pictureTarget) {
+    cairo_get_matrix(graphics.cairo, &graphics.pictureTarget->matrix);
+  }
+  return graphics.pictureTarget ? &*graphics.pictureTarget : nullptr;
+}
+
 Status CheckGraphics(const GpGraphics* graphics) {
   if (!detail::Started()) return GdiplusNotInitialized;
   if (graphics == nullptr) return InvalidParameter;
@@ -101,6 +111,9 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   made->cairo = cairo.get();
   made->deviceScale = DeviceScaleOf(made->cairo);
   made->owned = std::move(cairo);
+  // Bitmaps are 32-bit images at no device offset, and a new context has no clip.
+  made->pictureTarget = detail::NewContextTarget(image->surface.get());
+  made->pictureTargetRead = true;
   *graphics = made;
   return Ok;
 }
@@ -116,6 +129,7 @@ Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   if (hdc == nullptr) return InvalidParameter;
   graphics->deviceContext.cairo = graphics->cairo;
   graphics->deviceContextLent = true;
+  graphics->pictureTargetRead = false;
   // Whoever holds the device context may draw anything on the target.
   if (graphics->cairo != nullptr) detail::ForgetContent(cairo_get_target(graphics->cairo));
   *hdc = &graphics->deviceContext;

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/gdiplus/gp_objects.h"
 #include "platform/gdiplus/picture_cache.h"
@@ -104,12 +105,13 @@ void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destinatio
 // picture; false, with nothing drawn, where no picture can stand in for it. A copy is the same
 // when the image's content and size, the rectangles, the filter, the matrix, antialiasing and
 // the target scale are.
-bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destination,
+bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& destination,
                      const RectF& source, cairo_filter_t filter) {
   const detail::PictureKey* content = detail::ContentOf(image.surface.get());
   if (content == nullptr) return false;
-  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
-  if (!target) return false;
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
+  cairo_t* cairo = graphics.cairo;
   const double scale = target->scale;
   const cairo_matrix_t& matrix = target->matrix;
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);
@@ -132,6 +134,7 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
                                    destination.Height));
   if (!box) return false;
   return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
+    detail::Settle(image.surface.get());
     cairo_set_matrix(picture, &matrix);
     cairo_set_antialias(picture, antialias);
     FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,
@@ -140,7 +143,54 @@ bool CopyFromPicture(cairo_t* cairo, const GpImage& image, const RectF& destinat
   });
 }
 
+// Surfaces of bitmaps gone, kept for the next bitmap of the same size and scale: a counter
+// makes and drops one bitmap per wheel on every step. At most kMaxPooled surfaces of at most
+// kMaxPooledBytes each, the oldest going first; released at the last shutdown.
+constexpr std::size_t kMaxPooled = 16;
+constexpr std::size_t kMaxPooledBytes = std::size_t{256} << 10;
+
+std::vector<SurfacePtr>& Pool() {
+  // Never destroyed: the last shutdown may come from a static destructor after this one.
+  static auto* pool = new std::vector<SurfacePtr>;
+  return *pool;
+}
+
+// A transparent surface from the pool, or null when none has this size and scale.
+SurfacePtr FromPool(int width, int height, double scale) {
+  std::vector<SurfacePtr>& pool = Pool();
+  for (auto it = pool.begin(); it != pool.end(); ++it) {
+    cairo_surface_t* surface = it->get();
+    if (cairo_image_surface_get_width(surface) != width ||
+        cairo_image_surface_get_height(surface) != height || DeviceScaleOf(surface) != scale) {
+      continue;
+    }
+    SurfacePtr found = std::move(*it);
+    pool.erase(it);
+    cairo_surface_flush(surface);
+    std::memset(cairo_image_surface_get_data(surface), 0,
+                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
+    cairo_surface_mark_dirty(surface);
+    return found;
+  }
+  return SurfacePtr(nullptr, cairo_surface_destroy);
+}
+
+// Keeps the surface of a bitmap going away when nothing else holds it and it is small.
+void ToPool(SurfacePtr& surface) {
+  if (surface == nullptr || cairo_surface_get_reference_count(surface.get()) != 1) return;
+  const std::size_t bytes =
+      static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) *
+      cairo_image_surface_get_height(surface.get());
+  if (bytes > kMaxPooledBytes) return;
+  detail::DiscardContent(surface.get());
+  std::vector<SurfacePtr>& pool = Pool();
+  if (pool.size() == kMaxPooled) pool.erase(pool.begin());
+  pool.push_back(std::move(surface));
+}
+
 }  // namespace
+
+void detail::ReleaseBitmapPool() { Pool().clear(); }
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
   if (Status status = BeginCreation(bitmap); status != Ok) return status;
@@ -156,12 +206,15 @@ Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, G
   if (deviceWidth > detail::kMaxImageSide || deviceHeight > detail::kMaxImageSide) {
     return ValueOverflow;
   }
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(deviceWidth),
-                                                static_cast<int>(deviceHeight)),
-                     cairo_surface_destroy);
-  // cairo clears a new image surface: the bitmap starts fully transparent.
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
-  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  SurfacePtr surface =
+      FromPool(static_cast<int>(deviceWidth), static_cast<int>(deviceHeight), scale);
+  if (surface == nullptr) {
+    surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(deviceWidth),
+                                             static_cast<int>(deviceHeight)));
+    // cairo clears a new image surface: the bitmap starts fully transparent.
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
+    cairo_surface_set_device_scale(surface.get(), scale, scale);
+  }
   detail::StartContent(surface.get());
   GpBitmap* made = new (std::nothrow) GpBitmap;
   if (made == nullptr) return OutOfMemory;
@@ -215,8 +268,9 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
   const RectF destination(dstx, dsty, dstwidth, dstheight);
   const RectF source(srcx, srcy, srcwidth, srcheight);
-  if (CopyFromPicture(cairo, *image, destination, source, filter)) return Ok;
+  if (CopyFromPicture(*graphics, *image, destination, source, filter)) return Ok;
   detail::ForgetContent(cairo_get_target(cairo));
+  detail::Settle(image->surface.get());
   double left = dstx, top = dsty;
   double right = left + dstwidth, bottom = top + dstheight;
   // Copying an image over the target leaves the target as it was wherever the image is
@@ -246,6 +300,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
 
 Status GdipDisposeImage(GpImage* image) {
   if (Status status = CheckHandle(image); status != Ok) return status;
+  ToPool(image->surface);
   delete image;
   return Ok;
 }

@@ -77,6 +77,7 @@ void GdiplusShutdown(ULONG_PTR token) {
   if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) {
     detail::ReleaseTextCaches();
     detail::ReleasePictures();
+    detail::ReleaseBitmapPool();
     ReportLiveObjects();
   }
 }

@@ -3,24 +3,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+
+#include <pixman.h>
 
 #include "platform/gdiplus/gp_objects.h"
 
 namespace Gdiplus::detail {
 namespace {
 
-constexpr std::size_t kMaxPictures = 64;
-constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+// Enough for the digits and wheel strips of a few counters rolling through every digit.
+constexpr std::size_t kMaxPictures = 1024;
+constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 // What an image holds is forgotten beyond this many bytes of keys: an image drawn on again and
 // again, and never covered whole, would otherwise grow its key without end.
 constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
 // A larger drawing is drawn directly: a few of them would crowd out everything else, and a
 // face whose pictures no longer fit together would draw them all anew on every step.
 constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
+// Pictures owed to a bitmap keep their pixels alive after they leave the cache: a bitmap lays
+// them on before it owes more than this.
+constexpr std::size_t kMaxOwedBytes = 2 * kMaxPictureBytes;
 
 using ClipPtr = std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)>;
 
@@ -33,6 +41,7 @@ struct Picture {
 
 struct Pictures {
   std::list<Picture> list;  // the most recently used first
+  std::unordered_multimap<std::uint64_t, std::list<Picture>::iterator> byHash;
   std::size_t bytes = 0;
 };
 
@@ -42,11 +51,74 @@ Pictures& ThePictures() {
   return *pictures;
 }
 
+// A picture laid on a bitmap only when its pixels are needed.
+struct Owed {
+  SurfacePtr picture;
+  DeviceBox box;
+  cairo_operator_t op;
+};
+
+// What a bitmap holds: its key while it is known, and the pictures it owes, in the order they
+// were laid.
+struct Content {
+  bool known = true;
+  PictureKey key;
+  std::vector<Owed> owed;
+  std::size_t owedBytes = 0;
+};
+
 // The user data under which an image surface keeps its content.
 const cairo_user_data_key_t kContentKey{};
 
-PictureKey* Content(cairo_surface_t* surface) {
-  return static_cast<PictureKey*>(cairo_surface_get_user_data(surface, &kContentKey));
+Content* ContentData(cairo_surface_t* surface) {
+  return static_cast<Content*>(cairo_surface_get_user_data(surface, &kContentKey));
+}
+
+// The pixels of a 32-bit image surface as a pixman image sharing them, kept with the surface
+// (an image surface's pixels stay where they are for its life); null without memory.
+const cairo_user_data_key_t kPixmanKey{};
+
+pixman_image_t* PixmanImageOf(cairo_surface_t* image) {
+  if (auto* kept = static_cast<pixman_image_t*>(cairo_surface_get_user_data(image, &kPixmanKey))) {
+    return kept;
+  }
+  const pixman_format_code_t format = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24
+                                          ? PIXMAN_x8r8g8b8
+                                          : PIXMAN_a8r8g8b8;
+  pixman_image_t* made = pixman_image_create_bits(
+      format, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image),
+      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
+      cairo_image_surface_get_stride(image));
+  if (made == nullptr) return nullptr;
+  if (cairo_surface_set_user_data(image, &kPixmanKey, made, [](void* kept) {
+        pixman_image_unref(static_cast<pixman_image_t*>(kept));
+      }) != CAIRO_STATUS_SUCCESS) {
+    pixman_image_unref(made);
+    return nullptr;
+  }
+  return made;
+}
+
+// Composes the picture onto the target with its first pixel on (box.x, box.y), within the clip's
+// boxes: what cairo does for a fill of whole device pixels from a surface at a whole offset,
+// without its state, path and pattern around it.
+void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
+             cairo_operator_t op, const std::vector<DeviceBox>& clip) {
+  cairo_surface_flush(target);
+  pixman_image_t* destination = PixmanImageOf(target);
+  pixman_image_t* source = PixmanImageOf(picture);
+  if (destination == nullptr || source == nullptr) return;
+  const pixman_op_t pixmanOp = op == CAIRO_OPERATOR_SOURCE ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+  for (const DeviceBox& within : clip) {
+    const int left = std::max(box.x, within.x);
+    const int top = std::max(box.y, within.y);
+    const int right = std::min(box.x + box.width, within.x + within.width);
+    const int bottom = std::min(box.y + box.height, within.y + within.height);
+    if (right <= left || bottom <= top) continue;
+    pixman_image_composite32(pixmanOp, source, nullptr, destination, left - box.x, top - box.y, 0,
+                             0, left, top, right - left, bottom - top);
+  }
+  cairo_surface_mark_dirty_rectangle(target, box.x, box.y, box.width, box.height);
 }
 
 bool Whole(double value) { return std::isfinite(value) && std::floor(value) == value; }
@@ -54,9 +126,11 @@ bool Whole(double value) { return std::isfinite(value) && std::floor(value) == v
 bool Opaque(cairo_surface_t* image) {
   const unsigned char* data = cairo_image_surface_get_data(image);
   const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+    for (int x = 0; x < width; ++x) {
       if (row[x] >> 24 != 0xFF) return false;
     }
   }
@@ -75,6 +149,71 @@ SurfacePtr Draw(const DeviceBox& box, double scale, const std::function<bool(cai
   // From now on the picture is laid anywhere.
   cairo_surface_set_device_offset(image.get(), 0.0, 0.0);
   return image;
+}
+
+// The picture remembered for the key, now the most recently used; null when there is none.
+const Picture* Find(const PictureKey& key) {
+  Pictures& pictures = ThePictures();
+  const auto [first, last] = pictures.byHash.equal_range(key.Hash());
+  for (auto entry = first; entry != last; ++entry) {
+    if (!(entry->second->key == key)) continue;
+    // Splicing keeps every iterator valid.
+    pictures.list.splice(pictures.list.begin(), pictures.list, entry->second);
+    return &pictures.list.front();
+  }
+  return nullptr;
+}
+
+const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t bytes) {
+  Pictures& pictures = ThePictures();
+  const bool opaque = Opaque(image.get());
+  pictures.list.push_front({key, std::move(image), bytes, opaque});
+  pictures.byHash.emplace(key.Hash(), pictures.list.begin());
+  pictures.bytes += bytes;
+  while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
+    const auto last = std::prev(pictures.list.end());
+    auto [first, end] = pictures.byHash.equal_range(last->key.Hash());
+    while (first->second != last) ++first;
+    pictures.byHash.erase(first);
+    pictures.bytes -= last->bytes;
+    pictures.list.pop_back();
+  }
+  return pictures.list.front();
+}
+
+// Lays on what the surface owes before something draws on it directly. What a surface holds
+// follows from its content key alone, so the result of laying two or more pictures is
+// remembered as one picture of the whole surface under that key, and the next surface owing
+// the same pictures (a back buffer's background and frame, on every step) takes one copy.
+void SettleAsOne(cairo_surface_t* surface, Content& content) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const std::size_t bytes =
+      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (content.owed.size() < 2 || bytes > kMaxPictureBytes) {
+    Settle(surface);
+    return;
+  }
+  PictureKey key;
+  key.Add('u');
+  key.AddPicture(content.key);
+  key.Add(width);
+  key.Add(height);
+  key.Add(DeviceScaleOf(surface));
+  const std::vector<DeviceBox> whole{{0, 0, width, height}};
+  if (const Picture* found = Find(key)) {
+    Compose(surface, found->image.get(), whole.front(), CAIRO_OPERATOR_SOURCE, whole);
+    content.owed.clear();
+    content.owedBytes = 0;
+    return;
+  }
+  Settle(surface);
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                   cairo_surface_destroy);
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;
+  Compose(image.get(), surface, whole.front(), CAIRO_OPERATOR_SOURCE, whole);
+  cairo_surface_flush(image.get());
+  Remember(key, std::move(image), bytes);
 }
 
 }  // namespace
@@ -118,6 +257,10 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   double offsetX = 0.0, offsetY = 0.0;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
   if (offsetX != 0.0 || offsetY != 0.0) return std::nullopt;
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
+  const cairo_operator_t op = cairo_get_operator(cairo);
+  if (op != CAIRO_OPERATOR_OVER && op != CAIRO_OPERATOR_SOURCE) return std::nullopt;
   const double scale = DeviceScaleOf(surface);
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
@@ -125,18 +268,32 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   const ClipPtr clip(cairo_copy_clip_rectangle_list(cairo), cairo_rectangle_list_destroy);
   cairo_set_matrix(cairo, &matrix);
   if (clip->status != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  PictureTarget target{scale, false, {}, op, matrix};
   for (int i = 0; i < clip->num_rectangles; ++i) {
     const cairo_rectangle_t& r = clip->rectangles[i];
-    if (!Whole(r.x * scale) || !Whole(r.y * scale) || !Whole(r.width * scale) ||
-        !Whole(r.height * scale)) {
-      return std::nullopt;
-    }
+    const double x = r.x * scale, y = r.y * scale, width = r.width * scale,
+                 height = r.height * scale;
+    // Rectangles within the target, whose sides are at most kMaxImageSide.
+    if (!Whole(x) || !Whole(y) || !Whole(width) || !Whole(height)) return std::nullopt;
+    target.clip.push_back({static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                           static_cast<int>(height)});
   }
-  const cairo_rectangle_t* first = clip->num_rectangles == 1 ? clip->rectangles : nullptr;
-  const bool unclipped = first != nullptr && first->x == 0.0 && first->y == 0.0 &&
-                         first->width * scale == cairo_image_surface_get_width(surface) &&
-                         first->height * scale == cairo_image_surface_get_height(surface);
-  return PictureTarget{scale, unclipped, matrix};
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  target.unclipped = target.clip.size() == 1 && target.clip[0].x == 0 && target.clip[0].y == 0 &&
+                     target.clip[0].width == width && target.clip[0].height == height;
+  return target;
+}
+
+PictureTarget NewContextTarget(cairo_surface_t* image) {
+  PictureTarget target{
+      DeviceScaleOf(image),
+      true,
+      {{0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)}},
+      CAIRO_OPERATOR_OVER,
+      {}};
+  cairo_matrix_init_identity(&target.matrix);
+  return target;
 }
 
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
@@ -147,71 +304,88 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
       std::size_t{4} * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
   if (bytes > kMaxPictureBytes) return false;
 
-  Pictures& pictures = ThePictures();
-  auto found = pictures.list.begin();
-  while (found != pictures.list.end() && !(found->key == key)) ++found;
-  if (found != pictures.list.end()) {
-    pictures.list.splice(pictures.list.begin(), pictures.list, found);
-  } else {
+  const Picture* found = Find(key);
+  if (found == nullptr) {
     SurfacePtr image = Draw(box, scale, draw);
     if (image == nullptr) return false;
-    const bool opaque = Opaque(image.get());
-    pictures.list.push_front({key, std::move(image), bytes, opaque});
-    pictures.bytes += bytes;
-    while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
-      pictures.bytes -= pictures.list.back().bytes;
-      pictures.list.pop_back();
-    }
+    found = &Remember(key, std::move(image), bytes);
   }
 
-  const Picture& picture = pictures.list.front();
-  cairo_save(cairo);
-  cairo_identity_matrix(cairo);
-  cairo_new_path(cairo);
+  // Held apart from the list, which settling the target below may change.
+  const SurfacePtr image(cairo_surface_reference(found->image.get()), cairo_surface_destroy);
+  const bool opaque = found->opaque;
   // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
-  if (picture.opaque && cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER) {
-    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
-  }
-  cairo_set_source_surface(cairo, picture.image.get(), box.x / scale, box.y / scale);
-  cairo_pattern_set_filter(cairo_get_source(cairo), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cairo, box.x / scale, box.y / scale, box.width / scale, box.height / scale);
-  cairo_fill(cairo);
-  cairo_restore(cairo);
-
+  const cairo_operator_t op = opaque ? CAIRO_OPERATOR_SOURCE : target.op;
   cairo_surface_t* surface = cairo_get_target(cairo);
-  PictureKey* content = Content(surface);
-  if (content == nullptr) return true;
-  if (!target.unclipped || content->Size() > kMaxContentBytes) {
+  Content* content = ContentData(surface);
+  // An opaque picture over the whole image leaves nothing of what was there before: a bitmap
+  // whose content was unknown knows it again.
+  const bool replaces = opaque && target.unclipped && box.x == 0 && box.y == 0 &&
+                        box.width == cairo_image_surface_get_width(surface) &&
+                        box.height == cairo_image_surface_get_height(surface);
+  if (content != nullptr && content->known &&
+      (!target.unclipped || content->key.Size() > kMaxContentBytes)) {
     ForgetContent(surface);
+  }
+  if (content == nullptr || !(content->known || replaces)) {
+    Compose(surface, image.get(), box, op, target.clip);
     return true;
   }
-  // An opaque picture over the whole image leaves nothing of what was there before.
-  const cairo_operator_t op = cairo_get_operator(cairo);
-  if (picture.opaque && (op == CAIRO_OPERATOR_OVER || op == CAIRO_OPERATOR_SOURCE) && box.x == 0 &&
-      box.y == 0 && box.width == cairo_image_surface_get_width(surface) &&
-      box.height == cairo_image_surface_get_height(surface)) {
-    *content = PictureKey();
+  if (replaces) {
+    content->known = true;
+    content->key = PictureKey();
+    content->owed.clear();
+    content->owedBytes = 0;
   }
-  content->Add(box);
-  content->Add(op);
-  content->AddPicture(key);
+  if (content->owedBytes + bytes > kMaxOwedBytes) Settle(surface);
+  content->owed.push_back(
+      {SurfacePtr(cairo_surface_reference(image.get()), cairo_surface_destroy), box, op});
+  content->owedBytes += bytes;
+  content->key.Add(box);
+  content->key.Add(op);
+  content->key.AddPicture(key);
   return true;
 }
 
 void StartContent(cairo_surface_t* image) {
-  cairo_surface_set_user_data(image, &kContentKey, new PictureKey,
-                              [](void* content) { delete static_cast<PictureKey*>(content); });
+  cairo_surface_set_user_data(image, &kContentKey, new Content,
+                              [](void* content) { delete static_cast<Content*>(content); });
+}
+
+void Settle(cairo_surface_t* surface) {
+  Content* content = ContentData(surface);
+  if (content == nullptr || content->owed.empty()) return;
+  const std::vector<DeviceBox> whole{
+      {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
+  for (const Owed& owed : content->owed) {
+    Compose(surface, owed.picture.get(), owed.box, owed.op, whole);
+  }
+  content->owed.clear();
+  content->owedBytes = 0;
 }
 
 void ForgetContent(cairo_surface_t* surface) {
-  if (Content(surface) != nullptr)
-    cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+  Content* content = ContentData(surface);
+  if (content == nullptr || !content->known) return;
+  SettleAsOne(surface, *content);
+  content->known = false;
+  content->key = PictureKey();
 }
 
-const PictureKey* ContentOf(cairo_surface_t* surface) { return Content(surface); }
+void DiscardContent(cairo_surface_t* surface) {
+  if (ContentData(surface) != nullptr) {
+    cairo_surface_set_user_data(surface, &kContentKey, nullptr, nullptr);
+  }
+}
+
+const PictureKey* ContentOf(cairo_surface_t* surface) {
+  const Content* content = ContentData(surface);
+  return content != nullptr && content->known ? &content->key : nullptr;
+}
 
 void ReleasePictures() {
   Pictures& pictures = ThePictures();
+  pictures.byHash.clear();
   pictures.list.clear();
   pictures.bytes = 0;
 }

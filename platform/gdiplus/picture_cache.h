@@ -7,46 +7,71 @@
 // pixels, bit for bit) and which device pixels it covers. Laying a picture on with the target's
 // operator and clip gives the pixels that drawing directly gives: a source through a coverage
 // mask and then over the target is how pixman composes a fill or a glyph too, and pictures are
-// placed on whole device pixels, one to one. Callers only use pictures for image targets whose
-// clip is whole device pixels (PictureTargetOf), so that no clip edge is drawn with partial
-// coverage.
+// placed on whole device pixels, one to one, by pixman itself. Callers only use pictures for
+// image targets whose clip is whole device pixels and whose operator is OVER or SOURCE
+// (PictureTargetOf), so that no clip edge is drawn with partial coverage.
 //
-// Bounded: at most 64 pictures and 16 MB of pixels, the least recently used going first, and
-// no picture over 2 MB (a face of some 720 x 720 pixels); released at the last shutdown. Pictures
-// are not graphics objects of the program and are not counted among them. Internal to
-// platform/gdiplus.
+// A bitmap whose content is known (StartContent) is not drawn on at once: the pictures laid on
+// it are owed to it, and laid only when its pixels are needed (Settle, or ForgetContent before
+// anything else draws on it). A copy of it that is itself remembered never needs them.
+//
+// Bounded: at most 1024 pictures and 32 MB of pixels, the least recently used going first, and
+// no picture over 4 MB (a face of 1920 x 480 pixels, or some 1000 x 1000); a bitmap settles
+// before it owes more than 8 MB of pictures; released at the last shutdown. Pictures are not
+// graphics objects of the program and are not counted among them. Internal to platform/gdiplus.
 #pragma once
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace Gdiplus::detail {
 
-// What makes a drawing the same, as bytes compared whole.
+// What makes a drawing the same, as bytes compared whole. A hash of them, kept as they are
+// added, tells most different keys apart without comparing the bytes.
 class PictureKey {
  public:
+  PictureKey() { bytes_.reserve(256); }
   template <typename T>
   void Add(const T& value) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    bytes_.insert(bytes_.end(), bytes, bytes + sizeof value);
+    AddBytes(&value, sizeof value);
   }
   void AddBytes(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     bytes_.insert(bytes_.end(), bytes, bytes + size);
+    for (; size >= 8; size -= 8, bytes += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes, 8);
+      Mix(word);
+    }
+    std::uint64_t rest = size;
+    std::memcpy(&rest, bytes, size);
+    Mix(rest ^ size << 56);
   }
   // Another key, told apart from any other sequence of keys by its length.
   void AddPicture(const PictureKey& other) {
     Add(other.bytes_.size());
     bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    Mix(other.hash_);
   }
   std::size_t Size() const { return bytes_.size(); }
-  bool operator==(const PictureKey&) const = default;
+  std::uint64_t Hash() const { return hash_; }
+  bool operator==(const PictureKey& other) const {
+    return hash_ == other.hash_ && bytes_ == other.bytes_;
+  }
 
  private:
+  void Mix(std::uint64_t word) {
+    hash_ = (hash_ ^ word) * 0x100000001B3u;
+    hash_ ^= hash_ >> 29;
+  }
+
   std::vector<unsigned char> bytes_;
+  std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
 // A box of device pixels.
@@ -66,14 +91,18 @@ DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x
 // empty for extents that are not finite.
 std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents);
 
-// A target that pictures may stand in for drawing on: an image at no device offset whose clip
-// is whole device pixels.
+// A target that pictures may stand in for drawing on: a 32-bit image at no device offset whose
+// clip is whole device pixels, drawn on with OVER or SOURCE.
 struct PictureTarget {
-  double scale;           // the target's device scale
-  bool unclipped;         // its clip is the whole surface
+  double scale;                 // the target's device scale
+  bool unclipped;               // its clip is the whole surface
+  std::vector<DeviceBox> clip;  // the clip's boxes in device pixels
+  cairo_operator_t op;
   cairo_matrix_t matrix;  // the context's user-to-device matrix
 };
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
+// The target of a new context on a 32-bit image at no device offset: unclipped, with OVER.
+PictureTarget NewContextTarget(cairo_surface_t* image);
 
 // Lays the picture remembered for `key` onto `cairo` with its first pixel on device pixel
 // (box.x, box.y), first making it, when there is none, by calling `draw` with a context on a
@@ -83,13 +112,19 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw);
 
-// What an image holds, as a key, while it is known: from StartContent (the image made
-// transparent) on, every picture laid on it unclipped adds its key and place (an opaque one
-// over the whole image replaces what was there); anything else drawn on it (ForgetContent), or
-// a key grown beyond 16 KB, makes it unknown for good. Copies of an image whose content is
-// known can then be remembered as pictures too.
+// What a bitmap's image holds, as a key, while it is known: from StartContent (the image made
+// transparent) on, every picture laid on it unclipped adds its key and place; anything else
+// drawn on it (ForgetContent), or a key grown beyond 16 KB, makes it unknown until an opaque
+// picture covers the whole image, which replaces what was there (a back buffer's background
+// on every step). Copies of an image whose content is known can then be remembered as
+// pictures too.
 void StartContent(cairo_surface_t* image);
+// Lays on the pictures the image still owes, before its pixels are read.
+void Settle(cairo_surface_t* surface);
+// Settles the surface and forgets its content; called before anything draws on it directly.
 void ForgetContent(cairo_surface_t* surface);
+// Forgets the content and the pictures still owed, for an image whose pixels nobody will read.
+void DiscardContent(cairo_surface_t* surface);
 // Null while unknown.
 const PictureKey* ContentOf(cairo_surface_t* surface);
 

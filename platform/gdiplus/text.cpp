@@ -119,8 +119,8 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
   cairo_t* cairo = graphics.cairo;
   const auto* solid = std::get_if<SolidFill>(&brush.kind);
   if (solid == nullptr) return false;
-  const std::optional<detail::PictureTarget> target = detail::PictureTargetOf(cairo);
-  if (!target) return false;
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr) return false;
   const double scale = target->scale;
   const cairo_matrix_t& matrix = target->matrix;
   double deviceX = originX, deviceY = originY;

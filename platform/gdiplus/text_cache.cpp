@@ -61,6 +61,7 @@ struct TextContext {
   PangoContextPtr context{nullptr, g_object_unref};
   double matrix[4] = {};
   FontOptionsPtr surfaceOptions{nullptr, cairo_font_options_destroy};
+  bool followedImage = false;  // the options came from an image surface
 
   // Brings the context in line with `cairo`. pango counts every update as a change and lays
   // every text out again after one, so an update that would change nothing is left out.
@@ -68,6 +69,13 @@ struct TextContext {
     cairo_matrix_t current;
     cairo_get_matrix(cairo, &current);
     const double linear[4] = {current.xx, current.yx, current.xy, current.yy};
+    // Every image surface gives the same font options.
+    const bool image = cairo_surface_get_type(cairo_get_target(cairo)) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (image && followedImage && surfaceOptions != nullptr &&
+        std::equal(linear, linear + 4, matrix)) {
+      return;
+    }
+    followedImage = image;
     FontOptionsPtr options(cairo_font_options_create(), cairo_font_options_destroy);
     cairo_surface_get_font_options(cairo_get_target(cairo), options.get());
     if (surfaceOptions != nullptr && std::equal(linear, linear + 4, matrix) &&

@@ -1,5 +1,6 @@
 #include "platform/win/gtk/gtk_backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -49,10 +50,29 @@ struct EventDeleter {
   void operator()(GdkEvent* event) const { gdk_event_free(event); }
 };
 
-struct TimerData {
+// Timers fire on a grid of their interval on the monotonic clock, so that timers of one
+// interval (every counter's) fire in the same main-loop iteration: the program wakes once for
+// all of them instead of once for each. A timer is first due at least its interval after it is
+// set, then at every point of its grid.
+struct GridTimer {
+  GSource source;
   HWND window;
   UINT_PTR id;
+  gint64 interval;  // microseconds
 };
+
+// The first point of the grid after `time`.
+gint64 NextOnGrid(gint64 time, gint64 interval) { return (time / interval + 1) * interval; }
+
+gboolean DispatchGridTimer(GSource* source, GSourceFunc, gpointer) {
+  auto* timer = reinterpret_cast<GridTimer*>(source);
+  // Before the window sees the tick, which may kill the timer and so destroy its source.
+  g_source_set_ready_time(source, NextOnGrid(g_source_get_time(source), timer->interval));
+  events::TimerDue(timer->window, timer->id);
+  return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs gridTimerFuncs{nullptr, nullptr, DispatchGridTimer, nullptr, nullptr, nullptr};
 
 struct MenuChoice {
   HWND window;
@@ -274,6 +294,54 @@ gboolean OnDraw(GtkWidget*, cairo_t* cairo, gpointer data) {
   return FALSE;  // a top-level window's controls draw after its background
 }
 
+// A custom control paints into an image of its own, kept with its widget and made like GTK's
+// target (on X, in memory the server shares where it can), and copied into GTK's frame
+// afterwards. Painted straight into the frame, every paint of an image made on the client (a
+// counter's back buffer) went to the server through a shared-memory segment made for it and
+// dropped with the frame, whose pages were faulted in afresh on every frame: with 100 counters
+// that cost more than painting them. The area is cleared first, so that what the control
+// leaves unpainted shows what lies behind it, as before.
+gboolean OnCustomDraw(GtkWidget* widget, cairo_t* cairo, gpointer data) {
+  static const char* const kPaintImage = "tgc-paint-image";
+  const int scale = gtk_widget_get_scale_factor(widget);
+  const int width = gtk_widget_get_allocated_width(widget) * scale;
+  const int height = gtk_widget_get_allocated_height(widget) * scale;
+  auto* image = static_cast<cairo_surface_t*>(g_object_get_data(G_OBJECT(widget), kPaintImage));
+  double imageScale = 0.0, imageScaleY = 0.0;
+  if (image != nullptr) cairo_surface_get_device_scale(image, &imageScale, &imageScaleY);
+  if (image == nullptr || cairo_image_surface_get_width(image) != width ||
+      cairo_image_surface_get_height(image) != height || imageScale != scale) {
+    image = cairo_surface_create_similar_image(cairo_get_target(cairo), CAIRO_FORMAT_ARGB32, width,
+                                               height);
+    if (cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      return OnDraw(widget, cairo, data);
+    }
+    cairo_surface_set_device_scale(image, scale, scale);
+    g_object_set_data_full(G_OBJECT(widget), kPaintImage, image, [](gpointer surface) {
+      cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+    });
+  }
+  GdkRectangle clip{};
+  RECT area{};
+  const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> onImage(cairo_create(image),
+                                                                   &cairo_destroy);
+  if (gdk_cairo_get_clip_rectangle(cairo, &clip)) {
+    area = {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height};
+    cairo_rectangle(onImage.get(), clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(onImage.get());
+    cairo_set_operator(onImage.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(onImage.get());
+    cairo_set_operator(onImage.get(), CAIRO_OPERATOR_OVER);
+    events::Paint(AsWindow(data), onImage.get(), area);
+    cairo_surface_flush(image);
+    cairo_set_source_surface(cairo, image, 0, 0);
+    cairo_paint(cairo);
+  }
+  return FALSE;
+}
+
 void OnClicked(GtkButton*, gpointer data) { events::ButtonClicked(AsWindow(data)); }
 
 void SyncTrackbar(HWND window, GtkWidget* scale) {
@@ -488,7 +556,7 @@ void GtkBackend::WindowCreated(HWND window) {
   } else {
     widget = NewCustomArea();
     gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
-    g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), AsData(window));
+    g_signal_connect(widget, "draw", G_CALLBACK(OnCustomDraw), AsData(window));
     g_signal_connect_after(widget, "draw", G_CALLBACK(OnDrawFocus), nullptr);
     gtk_style_context_add_class(gtk_widget_get_style_context(widget), "tgc-custom");
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnCustomButtonPress), AsData(window));
@@ -677,19 +745,17 @@ void GtkBackend::OnScaleFactor(GObject* widget, GParamSpec*, void* data) {
   }
 }
 
-int GtkBackend::OnTimer(void* data) {
-  const auto* timer = static_cast<const TimerData*>(data);
-  events::TimerDue(timer->window, timer->id);
-  // A timer killed meanwhile has already had its source removed; this return then counts
-  // for nothing.
-  return G_SOURCE_CONTINUE;
-}
-
 void GtkBackend::TimerSet(HWND window, UINT_PTR id, UINT elapseMs) {
   TimerKilled(window, id);
-  timers_[{window, id}] = g_timeout_add_full(
-      G_PRIORITY_DEFAULT, elapseMs, &GtkBackend::OnTimer, new TimerData{window, id},
-      [](gpointer data) { delete static_cast<TimerData*>(data); });
+  GSource* source = g_source_new(&gridTimerFuncs, sizeof(GridTimer));
+  auto* timer = reinterpret_cast<GridTimer*>(source);
+  timer->window = window;
+  timer->id = id;
+  timer->interval = std::max<gint64>(elapseMs, 1) * 1000;
+  g_source_set_ready_time(
+      source, NextOnGrid(g_get_monotonic_time() + timer->interval - 1, timer->interval));
+  timers_[{window, id}] = g_source_attach(source, nullptr);
+  g_source_unref(source);  // the main context holds it until it is removed
 }
 
 void GtkBackend::TimerKilled(HWND window, UINT_PTR id) {

@@ -94,7 +94,6 @@ class GtkBackend final : public Backend {
   void ApplyDialogFont(HWND child, GtkWidget* widget);
 
   static void OnScaleFactor(GObject* widget, GParamSpec* property, void* data);
-  static int OnTimer(void* data);
   static int OnPostedMessages(void* data);
 
   std::map<HWND, Presented> windows_;

@@ -260,6 +260,37 @@ TEST_F(GdiplusTest, NewBitmapIsTransparentAndTakesDrawing) {
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+// A bitmap may be made on the pixels another of its size left behind: it still starts
+// transparent, whether the other's drawing reached its pixels (it was copied) or not.
+TEST_F(GdiplusTest, ABitmapMadeAfterAnotherOfItsSizeStartsTransparent) {
+  Canvas canvas(8, 6);
+  for (bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "copied" : "never copied");
+    GpBitmap* first = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(8, 6, canvas.graphics(), &first), Ok);
+    GpGraphics* inner = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(first, &inner), Ok);
+    EXPECT_EQ(GdipFillRectangle(inner, black_, 1.0f, 1.0f, 6.0f, 4.0f), Ok);
+    EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+    if (copied) {
+      canvas.CopyFrom(first);
+      EXPECT_EQ(canvas.Pixel(3, 3), 0xFF000000u);
+    }
+    EXPECT_EQ(GdipDisposeImage(first), Ok);
+
+    GpBitmap* second = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(8, 6, canvas.graphics(), &second), Ok);
+    // A clip ending within a pixel keeps the copy from being laid from a remembered picture of
+    // an earlier copy: its pixels are read.
+    Canvas reader(8, 6);
+    cairo_rectangle(reader.hdc()->cairo, 0, 0, 7.5, 6);
+    cairo_clip(reader.hdc()->cairo);
+    reader.CopyFrom(second);
+    EXPECT_EQ(reader.InkBox().Width(), 0) << reader.Picture();
+    EXPECT_EQ(GdipDisposeImage(second), Ok);
+  }
+}
+
 TEST_F(GdiplusTest, BitmapsFromTheDesktopContext) {
   GpGraphics* desktop = nullptr;
   ASSERT_EQ(GdipCreateFromHWND(GetDesktopWindow(), &desktop), Ok);

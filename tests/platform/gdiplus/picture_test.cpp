@@ -10,6 +10,8 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
 #include "tests/support/canvas.h"
@@ -26,7 +28,7 @@ constexpr int kHeight = 24;
 // Draws one thing onto a canvas through its graphics.
 using Drawing = std::function<void(Canvas&)>;
 
-void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB color2) {
+void FillRoundedBandOn(GpGraphics* graphics, SmoothingMode smoothing, ARGB color1, ARGB color2) {
   GpPath* path = nullptr;
   ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
   GdipAddPathArc(path, 3.25f, 2.5f, 10, 10, 180, 90);
@@ -42,10 +44,14 @@ void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB 
   const REAL factors[] = {0.0f, 1.0f, 0.0f};
   const REAL positions[] = {0.0f, 0.5f, 1.0f};
   GdipSetLineBlend(brush, factors, positions, 3);
-  GdipSetSmoothingMode(canvas.graphics(), smoothing);
-  EXPECT_EQ(GdipFillPath(canvas.graphics(), brush, path), Ok);
+  GdipSetSmoothingMode(graphics, smoothing);
+  EXPECT_EQ(GdipFillPath(graphics, brush, path), Ok);
   GdipDeleteBrush(brush);
   GdipDeletePath(path);
+}
+
+void FillRoundedBand(Canvas& canvas, SmoothingMode smoothing, ARGB color1, ARGB color2) {
+  FillRoundedBandOn(canvas.graphics(), smoothing, color1, color2);
 }
 
 void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphics* on = nullptr) {
@@ -65,6 +71,15 @@ void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphic
       Ok);
   GdipDeleteBrush(brush);
   GdipDeleteFont(font);
+}
+
+void DrawLine(Canvas& canvas, SmoothingMode smoothing, ARGB color) {
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(color, 2.0f, UnitWorld, &pen), Ok);
+  GdipSetSmoothingMode(canvas.graphics(), smoothing);
+  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 17.25f, 3.5f, 17.25f, 20.75f), Ok);
+  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 2.5f, 4.25f, 30.75f, 18.5f), Ok);
+  GdipDeletePen(pen);
 }
 
 // A background for what is drawn over it, so that partly covered pixels show how they mix.
@@ -100,6 +115,9 @@ TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
        [](Canvas& c) { FillRoundedBand(c, SmoothingModeNone, 0xFF3C3C3C, 0xFF828282); }},
       {"translucent band",
        [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF); }},
+      {"aliased lines", [](Canvas& c) { DrawLine(c, SmoothingModeNone, 0xFF828282); }},
+      {"antialiased translucent lines",
+       [](Canvas& c) { DrawLine(c, SmoothingModeHighQuality, 0x90204080); }},
       {"digits", [](Canvas& c) { DrawDigits(c, L"012", 2.5f, 3.25f); }},
       {"digits a whole pixel on", [](Canvas& c) { DrawDigits(c, L"012", 3.5f, 4.25f); }},
       {"digits elsewhere within a pixel", [](Canvas& c) { DrawDigits(c, L"012", 2.75f, 3.5f); }},
@@ -158,6 +176,170 @@ TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
   GdipDeletePen(pen);
   GdipDeleteGraphics(onBitmap);
   GdipDisposeImage(bitmap);
+}
+
+// Clips of whole pixels, of one box and of two, cut pictures where they cut drawing.
+TEST(Pictures, StayWithinAClipOfWholePixels) {
+  const tgc_test::GdiplusSession session;
+  const Drawing drawings[] = {
+      [](Canvas& c) { FillRoundedBand(c, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE); },
+      [](Canvas& c) { DrawDigits(c, L"012", 2.5f, 3.25f); },
+  };
+  struct Box {
+    double x, width;
+  };
+  const std::vector<Box> clips[] = {{{0, 20}}, {{3, 9}, {17, 14}}};
+  auto clip = [](Canvas& canvas, const std::vector<Box>& boxes, bool sliver) {
+    cairo_t* cairo = canvas.hdc()->cairo;
+    for (const Box& box : boxes) cairo_rectangle(cairo, box.x, 0, box.width, kHeight);
+    // A sliver of a pixel in the last column, which is not compared, keeps pictures out.
+    if (sliver) cairo_rectangle(cairo, kWidth - 0.75, 0, 0.5, 1);
+    cairo_clip(cairo);
+  };
+  for (int scale : {1, 2}) {
+    for (std::size_t d = 0; d < std::size(drawings); ++d) {
+      for (const std::vector<Box>& boxes : clips) {
+        SCOPED_TRACE("drawing " + std::to_string(d) + " in " + std::to_string(boxes.size()) +
+                     " boxes at scale " + std::to_string(scale));
+        Canvas direct(kWidth, kHeight, scale);
+        clip(direct, boxes, true);
+        Background(direct);
+        drawings[d](direct);
+        for (int round = 0; round < 2; ++round) {
+          Canvas remembered(kWidth, kHeight, scale);
+          clip(remembered, boxes, false);
+          Background(remembered);
+          drawings[d](remembered);
+          EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+        }
+      }
+    }
+  }
+}
+
+// Pictures laid on a bitmap reach its pixels before anything reads them: a copy of it from a
+// picture and one drawn directly show the same digits, whichever comes first.
+TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
+  const tgc_test::GdiplusSession session;
+  Canvas background(kWidth, kHeight);
+  Background(background);
+  for (bool pictureFirst : {true, false}) {
+    SCOPED_TRACE(pictureFirst ? "picture first" : "direct first");
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, background.graphics(), &bitmap), Ok);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    // Elsewhere within a pixel than any other test's digits: a picture of its own.
+    DrawDigits(background, pictureFirst ? L"73" : L"37", 1.625f, 0.375f, onBitmap);
+    Canvas remembered(kWidth, kHeight);
+    Canvas direct(kWidth, kHeight);
+    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(direct.hdc()->cairo);
+    Canvas* order[] = {&remembered, &direct};
+    if (!pictureFirst) std::swap(order[0], order[1]);
+    for (Canvas* canvas : order) {
+      Background(*canvas);
+      EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+    }
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+    EXPECT_GT(DifferingPixels(background, remembered), 20);
+    GdipDeleteGraphics(onBitmap);
+    GdipDisposeImage(bitmap);
+  }
+}
+
+// A bitmap owing several pictures when something else draws on it lays them on at once; the
+// next bitmap owing the same ones takes what they made as one picture.
+TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
+  const tgc_test::GdiplusSession session;
+  auto clipped = [](Canvas& canvas) {
+    cairo_rectangle(canvas.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(canvas.hdc()->cairo);
+  };
+  Canvas direct(kWidth, kHeight);
+  clipped(direct);
+  FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+  DrawDigits(direct, L"58", 4.5f, 2.25f);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, direct.graphics(), &bitmap), Ok);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+    DrawDigits(direct, L"58", 4.5f, 2.25f, onBitmap);
+    // Whoever borrows the device context may draw anything: what is owed is laid on first.
+    HDC dc = nullptr;
+    ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+    ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+    Canvas copy(kWidth, kHeight);
+    clipped(copy);
+    EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+    EXPECT_EQ(DifferingPixels(direct, copy), 0);
+    GdipDeleteGraphics(onBitmap);
+    GdipDisposeImage(bitmap);
+  }
+}
+
+// An opaque fill over a whole bitmap drawn on otherwise gives it a known content again (a back
+// buffer on every step): its copies show the fill and what is laid over it, and nothing older.
+TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
+  const tgc_test::GdiplusSession session;
+  Canvas canvas(kWidth, kHeight);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* onBitmap = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+  HDC dc = nullptr;
+  ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+  cairo_set_source_rgb(dc->cairo, 1.0, 0.0, 0.0);
+  cairo_paint(dc->cairo);
+  ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+  GpSolidFill* blue = nullptr;
+  GdipCreateSolidFill(0xFF0000FF, &blue);
+  EXPECT_EQ(GdipFillRectangle(onBitmap, blue, 0, 0, kWidth, kHeight), Ok);
+  DrawDigits(canvas, L"6", 2.375f, 1.125f, onBitmap);
+
+  Canvas direct(kWidth, kHeight);
+  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+  cairo_clip(direct.hdc()->cairo);
+  EXPECT_EQ(GdipFillRectangle(direct.graphics(), blue, 0, 0, kWidth, kHeight), Ok);
+  DrawDigits(direct, L"6", 2.375f, 1.125f);
+  for (int round = 0; round < 2; ++round) {
+    Canvas copy(kWidth, kHeight);
+    EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+    EXPECT_EQ(DifferingPixels(direct, copy), 0) << "round " << round;
+  }
+  EXPECT_EQ(direct.Pixel(kWidth - 4, kHeight - 2), 0xFF0000FFu);
+  GdipDeleteBrush(blue);
+  GdipDeleteGraphics(onBitmap);
+  GdipDisposeImage(bitmap);
+}
+
+// More drawings than pictures are kept: the least recently used go, and drawing them again
+// still gives their pixels.
+TEST(Pictures, DrawingsBeyondTheBoundAreDrawnAgainRightly) {
+  const tgc_test::GdiplusSession session;
+  auto fills = [](Canvas& canvas) {
+    GdipSetSmoothingMode(canvas.graphics(), SmoothingModeNone);
+    for (int i = 0; i < 1500; ++i) {
+      GpSolidFill* brush = nullptr;
+      GdipCreateSolidFill(0xFF000000u | static_cast<ARGB>(i * 2654435761u >> 8), &brush);
+      EXPECT_EQ(GdipFillRectangle(canvas.graphics(), brush, static_cast<REAL>(i % 39),
+                                  static_cast<REAL>(i / 39 % kHeight), 1, 1),
+                Ok);
+      GdipDeleteBrush(brush);
+    }
+  };
+  Canvas direct(kWidth, kHeight);
+  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+  cairo_clip(direct.hdc()->cairo);
+  fills(direct);
+  for (int round = 0; round < 2; ++round) {
+    Canvas remembered(kWidth, kHeight);
+    fills(remembered);
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+  }
 }
 
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {

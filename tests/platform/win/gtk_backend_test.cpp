@@ -6,15 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/accessibility.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/desktop.h"
+#include "platform/win/device_context.h"
 #include "platform/win/dialog.h"
+#include "platform/win/paint.h"
 #include "platform/win/resources.h"
 #include "platform/win/system.h"
 #include "platform/win/timers.h"
@@ -31,6 +35,7 @@ struct Seen {
   std::vector<WPARAM> hscrolls;
   std::vector<int> commands;
   int paints = 0;
+  bool paintLeftHalf = false;  // custom windows paint their left half red
   int timers = 0;
   INT_PTR endOnTimer = 0;  // nonzero: a timer ends the dialog with this
   std::vector<bool> modalAtEnd;
@@ -61,6 +66,17 @@ INT_PTR DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 LRESULT CustomProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) ++seen.paints;
+  if (message == WM_PAINT && seen.paintLeftHalf) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    cairo_rectangle(dc->cairo, 0, 0, client.right / 2.0, client.bottom);
+    cairo_set_source_rgb(dc->cairo, 1.0, 0.0, 0.0);
+    cairo_fill(dc->cairo);
+    EndPaint(window, &paint);
+    return 0;
+  }
   if (message == WM_TIMER) ++seen.timers;
   return DefWindowProc(window, message, wParam, lParam);
 }
@@ -157,6 +173,37 @@ TEST_F(GtkBackendTest, ControlsTakeTheirExactRectanglesAndCustomWindowsPaint) {
   EXPECT_EQ(seen.commands, std::vector<int>{10});
   DestroyWindow(dialog);
   EXPECT_EQ(backend->Widget(custom), nullptr);
+}
+
+// A custom window's paint reaches the screen, and what a paint leaves unpainted shows what lies
+// behind the window, not what an earlier paint put there.
+TEST_F(GtkBackendTest, CustomWindowsShowOnlyTheirLatestPaint) {
+  const DialogTemplate dialogTemplate = Template();
+  const HWND dialog = CreateDialogIndirectParam(nullptr, &dialogTemplate, nullptr, DialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  GtkWidget* custom = backend->Widget(GetDlgItem(dialog, kCustomId));
+  ASSERT_TRUE(LoopUntil([&] { return gtk_widget_get_mapped(custom) && seen.paints > 0; }));
+  const int width = gtk_widget_get_allocated_width(custom);
+  const int height = gtk_widget_get_allocated_height(custom);
+  // The middle pixels of the left and right halves, drawn onto a transparent image.
+  auto draw = [&] {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cairo = cairo_create(image);
+    gtk_widget_draw(custom, cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(image);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(image) + height / 2 * cairo_image_surface_get_stride(image));
+    const std::pair halves{row[width / 4], row[width * 3 / 4]};
+    cairo_surface_destroy(image);
+    return halves;
+  };
+  seen.paintLeftHalf = true;
+  EXPECT_EQ(draw(), std::pair(0xFFFF0000U, 0U));
+  seen.paintLeftHalf = false;
+  EXPECT_EQ(draw(), std::pair(0U, 0U));
+  DestroyWindow(dialog);
 }
 
 TEST_F(GtkBackendTest, OnlyTheUsersTrackbarMovesSendHScroll) {
