@@ -177,7 +177,7 @@ void OnAnimationSettingChanged(GtkSettings* settings, GParamSpec*, gpointer) {
 gboolean OnTick(gpointer data) {
   TgcCounter* self = TGC_COUNTER(data);
   CounterWidget& widget = Widget(self);
-  const std::int64_t lastTick = widget.state.lastTick;
+  const bool due = StepDue(widget.state);
   const bool moved = AdvanceWheels(widget.state);
   if (moved) {
     widget.faceStale = true;
@@ -186,8 +186,7 @@ gboolean OnTick(gpointer data) {
   }
   // Every step that fell due wrote each wheel's target: no formatting is needed to see them all
   // arrived.
-  const bool stepped = widget.state.lastTick != lastTick;
-  if (stepped && widget.restPending && WheelsAtTargets(widget.state)) {
+  if (due && widget.restPending && WheelsAtTargets(widget.state)) {
     widget.restPending = false;
     g_signal_emit(self, signals[kSignalRested], 0);
   }
