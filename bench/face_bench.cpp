@@ -1,5 +1,6 @@
-// The cost of painting one counter face into a back buffer, in every style, at the demo's
-// counter size and larger, next to two references drawn with cairo and pango directly:
+// The cost of painting one counter face into a back buffer and copying it onto the window's
+// surface, as the control paints, in every style, at the demo's counter size and larger, next
+// to two references drawn onto such a surface with cairo and pango directly:
 //
 // - the straightforward painter: the same picture in the same order (background, frame rings,
 //   digit area, decimal drums, each wheel's digits clipped to its window, gap lines), with its
@@ -366,13 +367,21 @@ class RememberingPainter {
 };
 
 // What the counter window does for every moving step: a context on the back buffer, the face,
-// the context deleted.
-void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int height) {
+// the context deleted; then its paint: the back buffer copied onto the window's device
+// context, so that what the back buffer holds reaches pixels and is not only remembered.
+void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int height,
+              DeviceContext& window) {
+  {
+    Graphics graphics;
+    graphics.SetStatus(GdipGetImageGraphicsContext(backBuffer.bitmap->handle, &graphics.handle));
+    graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeDefault));
+    DrawCounterFace(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), state,
+                    &graphics);
+  }
   Graphics graphics;
-  graphics.SetStatus(GdipGetImageGraphicsContext(backBuffer.bitmap->handle, &graphics.handle));
-  graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeDefault));
-  DrawCounterFace(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), state,
-                  &graphics);
+  graphics.SetStatus(GdipCreateFromHDC(&window, &graphics.handle));
+  graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeHighQuality));
+  backBuffer.DrawAt(&graphics, 0, 0);
 }
 
 // The face's pixels, copied out of its back buffer.
@@ -424,11 +433,15 @@ void BM_Face(benchmark::State& run) {
   SurfacePtr rememberedPicture = ImageSurface(width, height, scale);
   CairoPtr straightCairo(cairo_create(straightPicture.get()), cairo_destroy);
   CairoPtr rememberedCairo(cairo_create(rememberedPicture.get()), cairo_destroy);
+  SurfacePtr windowPicture = ImageSurface(width, height, scale);
+  CairoPtr windowCairo(cairo_create(windowPicture.get()), cairo_destroy);
+  DeviceContext window{windowCairo.get()};
 
   std::chrono::duration<double> faceTime{}, straightTime{}, rememberingTime{};
   for (auto _ : run) {
     const auto start = Clock::now();
-    DrawFace(backBuffer, state, width, height);
+    DrawFace(backBuffer, state, width, height, window);
+    cairo_surface_flush(windowPicture.get());
     const auto faceDone = Clock::now();
     straight.Draw(straightCairo.get());
     cairo_surface_flush(straightPicture.get());

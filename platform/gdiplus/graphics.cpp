@@ -128,10 +128,14 @@ Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   if (Status status = CheckGraphics(graphics); status != Ok) return status;
   if (hdc == nullptr) return InvalidParameter;
   graphics->deviceContext.cairo = graphics->cairo;
+  // What the target holds stays known until something is drawn through the device context: a
+  // font borrows it without drawing anything.
+  graphics->deviceContext.beforeDrawing = [](cairo_t* cairo) {
+    if (cairo != nullptr) detail::ForgetContent(cairo_get_target(cairo));
+  };
   graphics->deviceContextLent = true;
+  // Whoever holds it may still clip the context or change its operator.
   graphics->pictureTargetRead = false;
-  // Whoever holds the device context may draw anything on the target.
-  if (graphics->cairo != nullptr) detail::ForgetContent(cairo_get_target(graphics->cairo));
   *hdc = &graphics->deviceContext;
   return Ok;
 }

@@ -144,7 +144,7 @@ void win::FillWithBrush(HDC dc, const RECT& rect, HBRUSH brush) {
   const int index = BrushColorIndex(brush);
   if (dc == nullptr || dc->cairo == nullptr || index < 0) return;
   const COLORREF color = GetSysColor(index);
-  cairo_t* cairo = dc->cairo;
+  cairo_t* cairo = dc->Drawing();
   cairo_save(cairo);
   cairo_set_source_rgb(cairo, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                        ((color >> 16) & 0xFF) / 255.0);

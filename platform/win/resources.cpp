@@ -100,7 +100,7 @@ BOOL win::DrawIcon(HDC dc, int x, int y, HICON icon) {
       bestDistance = distance;
     }
   }
-  cairo_t* cairo = dc->cairo;
+  cairo_t* cairo = dc->Drawing();
   cairo_save(cairo);
   cairo_set_source_surface(cairo, best, x, y);
   cairo_rectangle(cairo, x, y, cairo_image_surface_get_width(best),

@@ -281,6 +281,63 @@ TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
   }
 }
 
+// A bitmap lends its device context to whoever makes a font on it without drawing anything:
+// what it holds stays known through such loans, and a loan that draws makes its copies show
+// that drawing, in its place among the pictures laid before and after it.
+TEST(Pictures, ABitmapKnowsWhatItHoldsUntilItsDeviceContextDraws) {
+  const tgc_test::GdiplusSession session;
+  struct Loans {
+    const char* name;
+    bool firstDraws, secondDraws;
+  };
+  // The loans that draw nothing come first, so that their pictures are there to be wrongly
+  // taken by the others.
+  const Loans cases[] = {{"nothing drawn", false, false},
+                         {"first loan draws", true, false},
+                         {"second loan draws", false, true},
+                         {"both draw", true, true}};
+  auto paintThrough = [](cairo_t* cairo, double x) {
+    cairo_save(cairo);
+    cairo_set_source_rgba(cairo, 0.9, 0.1, 0.2, 0.75);
+    cairo_rectangle(cairo, x, 3, 9, 15);
+    cairo_fill(cairo);
+    cairo_restore(cairo);
+  };
+  for (const Loans& loans : cases) {
+    SCOPED_TRACE(loans.name);
+    Canvas direct(kWidth, kHeight);
+    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(direct.hdc()->cairo);
+    FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+    if (loans.firstDraws) paintThrough(direct.hdc()->cairo, 6);
+    DrawDigits(direct, L"41", 5.25f, 2.5f);
+    if (loans.secondDraws) paintThrough(direct.hdc()->cairo, 21);
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      GpBitmap* bitmap = nullptr;
+      ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, direct.graphics(), &bitmap), Ok);
+      GpGraphics* onBitmap = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+      FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+      auto lend = [&](bool draws, double x) {
+        HDC dc = nullptr;
+        ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+        if (draws) paintThrough(dc->Drawing(), x);
+        ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+      };
+      lend(loans.firstDraws, 6);
+      lend(false, 0);
+      DrawDigits(direct, L"41", 5.25f, 2.5f, onBitmap);
+      lend(loans.secondDraws, 21);
+      Canvas copy(kWidth, kHeight);
+      EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+      EXPECT_EQ(DifferingPixels(direct, copy), 0);
+      GdipDeleteGraphics(onBitmap);
+      GdipDisposeImage(bitmap);
+    }
+  }
+}
+
 // An opaque fill over a whole bitmap drawn on otherwise gives it a known content again (a back
 // buffer on every step): its copies show the fill and what is laid over it, and nothing older.
 TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
@@ -292,8 +349,9 @@ TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
   ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
   HDC dc = nullptr;
   ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
-  cairo_set_source_rgb(dc->cairo, 1.0, 0.0, 0.0);
-  cairo_paint(dc->cairo);
+  cairo_t* drawing = dc->Drawing();
+  cairo_set_source_rgb(drawing, 1.0, 0.0, 0.0);
+  cairo_paint(drawing);
   ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
   GpSolidFill* blue = nullptr;
   GdipCreateSolidFill(0xFF0000FF, &blue);
