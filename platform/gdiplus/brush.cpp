@@ -14,10 +14,6 @@ namespace {
 
 using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 
-// pixman fills a large aliased shape about as fast as it copies a picture of it, which would
-// only take room from pictures that save more: such fills are drawn directly
-// (bench/face_bench.cpp, styles 0 and 1 at 1920 x 480).
-constexpr std::size_t kMaxAliasedPictureBytes = std::size_t{1} << 20;
 
 // The path's elements to a key, field by field: a header leaves half of its element unset.
 void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
@@ -77,11 +73,6 @@ bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   const std::optional<detail::DeviceBox> box =
       detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
   if (!box) return false;
-  if (antialias == CAIRO_ANTIALIAS_NONE && std::size_t{4} * static_cast<std::size_t>(box->width) *
-                                                   static_cast<std::size_t>(box->height) >
-                                               kMaxAliasedPictureBytes) {
-    return false;
-  }
   return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
     cairo_set_matrix(picture, &matrix);
     cairo_set_fill_rule(picture, rule);
