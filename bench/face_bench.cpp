@@ -43,13 +43,22 @@ namespace {
 
 using namespace Gdiplus;
 
-// The wheels of a rolling counter: two of them part-way between digits.
+// The wheels of a rolling counter: two of them part-way between digits, and rolling on.
 constexpr double kPositions[] = {1.0, 2.0, 3.25, 5.0, 6.0, 9.5};
+constexpr std::size_t kRolling[] = {2, 5};
 
 void BuildRollingState(CounterState& state, std::int32_t style) {
   state.style = style;
   state.BuildWheels();
   for (std::size_t i = 0; i < state.wheels.size(); ++i) state.wheels[i]->position = kPositions[i];
+}
+
+// The next step of the roll: the rolling wheels turn by the counter's step, round and round
+// through all ten digits, so that a face meets as many new pictures as a real roll does.
+void RollOn(CounterState& state, long steps) {
+  for (std::size_t i : kRolling) {
+    state.wheels[i]->position = std::fmod(kPositions[i] + state.step * steps, 10.0);
+  }
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -438,7 +447,9 @@ void BM_Face(benchmark::State& run) {
   DeviceContext window{windowCairo.get()};
 
   std::chrono::duration<double> faceTime{}, straightTime{}, rememberingTime{};
+  long steps = 0;
   for (auto _ : run) {
+    RollOn(state, steps++);
     const auto start = Clock::now();
     DrawFace(backBuffer, state, width, height, window);
     cairo_surface_flush(windowPicture.get());

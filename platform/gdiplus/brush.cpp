@@ -14,7 +14,6 @@ namespace {
 
 using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 
-
 // The path's elements to a key, field by field: a header leaves half of its element unset.
 void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
   for (int i = 0; i < path.num_data; i += path.data[i].header.length) {

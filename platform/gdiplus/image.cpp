@@ -112,6 +112,9 @@ bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& de
   const detail::PictureTarget* target = PictureTargetOf(graphics);
   if (target == nullptr) return false;
   cairo_t* cairo = graphics.cairo;
+  // Only a copy owed to a bitmap is remembered (a wheel strip onto its back buffer): a back
+  // buffer copied onto a window is a new picture on every step of a roll, used once.
+  if (detail::ContentOf(cairo_get_target(cairo)) == nullptr) return false;
   const double scale = target->scale;
   const cairo_matrix_t& matrix = target->matrix;
   const cairo_antialias_t antialias = cairo_get_antialias(cairo);

@@ -20,6 +20,9 @@ namespace {
 // Enough for the digits and wheel strips of a few counters rolling through every digit.
 constexpr std::size_t kMaxPictures = 1024;
 constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+// The pictures an image is known to be made of are forgotten beyond this many: an image settled
+// again and again, and never covered whole, would otherwise grow the list without end.
+constexpr std::size_t kMaxLaid = 256;
 // What an image holds is forgotten beyond this many bytes of keys: an image drawn on again and
 // again, and never covered whole, would otherwise grow its key without end.
 constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
@@ -51,20 +54,36 @@ Pictures& ThePictures() {
   return *pictures;
 }
 
-// A picture laid on a bitmap only when its pixels are needed.
-struct Owed {
+// A picture laid on a bitmap, in its place. Remembered pictures never change, so two of them
+// are the same picture when they are the same surface; whoever keeps one holds a reference, so
+// that its address cannot come back as another picture's.
+struct Laid {
   SurfacePtr picture;
   DeviceBox box;
   cairo_operator_t op;
+
+  bool operator==(const Laid& other) const {
+    return picture == other.picture && box.x == other.box.x && box.y == other.box.y &&
+           box.width == other.box.width && box.height == other.box.height && op == other.op;
+  }
 };
 
 // What a bitmap holds: its key while it is known, and the pictures it owes, in the order they
 // were laid.
+//
+// Its pixels are also kept in mind as the pictures laid on them (`laid`), for as long as
+// nothing else draws on it. Pictures owed from one that replaced everything (a back buffer's
+// background) then need laying only where they differ from those already laid, index by
+// index: every other pixel is made by the same pictures in the same order, and is already
+// what they make. A face whose wheels roll lays only the wheels that moved.
 struct Content {
   bool known = true;
   PictureKey key;
-  std::vector<Owed> owed;
+  std::vector<Laid> owed;
   std::size_t owedBytes = 0;
+  bool owedReplace = false;  // the first picture owed replaced everything before it
+  bool laidKnown = true;     // a new image holds no picture
+  std::vector<Laid> laid;
 };
 
 // The user data under which an image surface keeps its content.
@@ -181,6 +200,37 @@ const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t byt
   return pictures.list.front();
 }
 
+void ForgetLaid(Content& content) {
+  content.laidKnown = false;
+  content.laid.clear();
+}
+
+// The device pixels where two lists of pictures, each laid from one that replaced everything,
+// can make different pixels: the boxes of the pictures that differ, index by index, as boxes
+// apart from each other (laying a picture twice over a pixel would darken it).
+std::vector<DeviceBox> Differing(const std::vector<Laid>& before, const std::vector<Laid>& after) {
+  pixman_region32_t region;
+  pixman_region32_init(&region);
+  auto add = [&region](const DeviceBox& box) {
+    pixman_region32_union_rect(&region, &region, box.x, box.y, static_cast<unsigned>(box.width),
+                               static_cast<unsigned>(box.height));
+  };
+  for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    if (i < before.size() && i < after.size() && before[i] == after[i]) continue;
+    if (i < before.size()) add(before[i].box);
+    if (i < after.size()) add(after[i].box);
+  }
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+  std::vector<DeviceBox> differing;
+  for (int i = 0; i < count; ++i) {
+    differing.push_back(
+        {boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
+  }
+  pixman_region32_fini(&region);
+  return differing;
+}
+
 // Lays on what the surface owes before something draws on it directly. What a surface holds
 // follows from its content key alone, so the result of laying two or more pictures is
 // remembered as one picture of the whole surface under that key, and the next surface owing
@@ -205,6 +255,7 @@ void SettleAsOne(cairo_surface_t* surface, Content& content) {
     Compose(surface, found->image.get(), whole.front(), CAIRO_OPERATOR_SOURCE, whole);
     content.owed.clear();
     content.owedBytes = 0;
+    content.owedReplace = false;
     return;
   }
   Settle(surface);
@@ -336,6 +387,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
     content->key = PictureKey();
     content->owed.clear();
     content->owedBytes = 0;
+    content->owedReplace = true;
   }
   if (content->owedBytes + bytes > kMaxOwedBytes) Settle(surface);
   content->owed.push_back(
@@ -355,13 +407,22 @@ void StartContent(cairo_surface_t* image) {
 void Settle(cairo_surface_t* surface) {
   Content* content = ContentData(surface);
   if (content == nullptr || content->owed.empty()) return;
-  const std::vector<DeviceBox> whole{
+  std::vector<DeviceBox> within{
       {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
-  for (const Owed& owed : content->owed) {
-    Compose(surface, owed.picture.get(), owed.box, owed.op, whole);
+  if (content->owedReplace && content->laidKnown) within = Differing(content->laid, content->owed);
+  for (const Laid& owed : content->owed) {
+    Compose(surface, owed.picture.get(), owed.box, owed.op, within);
   }
+  if (content->owedReplace) {
+    content->laid = std::move(content->owed);
+    content->laidKnown = true;
+  } else if (content->laidKnown) {
+    std::move(content->owed.begin(), content->owed.end(), std::back_inserter(content->laid));
+  }
+  if (content->laid.size() > kMaxLaid) ForgetLaid(*content);
   content->owed.clear();
   content->owedBytes = 0;
+  content->owedReplace = false;
 }
 
 void ForgetContent(cairo_surface_t* surface) {
@@ -370,6 +431,7 @@ void ForgetContent(cairo_surface_t* surface) {
   SettleAsOne(surface, *content);
   content->known = false;
   content->key = PictureKey();
+  ForgetLaid(*content);
 }
 
 void DiscardContent(cairo_surface_t* surface) {

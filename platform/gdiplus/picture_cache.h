@@ -13,7 +13,9 @@
 //
 // A bitmap whose content is known (StartContent) is not drawn on at once: the pictures laid on
 // it are owed to it, and laid only when its pixels are needed (Settle, or ForgetContent before
-// anything else draws on it). A copy of it that is itself remembered never needs them.
+// anything else draws on it). A copy of it that is itself remembered never needs them. A
+// bitmap drawn again from one opaque picture over all of it (a back buffer on every step) is
+// laid again only where the new pictures differ from those it holds.
 //
 // Bounded: at most 1024 pictures and 32 MB of pixels, the least recently used going first, and
 // no picture over 4 MB (a face of 1920 x 480 pixels, or some 1000 x 1000); a bitmap settles

@@ -73,12 +73,13 @@ void DrawDigits(Canvas& canvas, const wchar_t* text, float x, float y, GpGraphic
   GdipDeleteFont(font);
 }
 
-void DrawLine(Canvas& canvas, SmoothingMode smoothing, ARGB color) {
+void DrawLine(Canvas& canvas, SmoothingMode smoothing, ARGB color, GpGraphics* on = nullptr) {
+  GpGraphics* graphics = on != nullptr ? on : canvas.graphics();
   GpPen* pen = nullptr;
   ASSERT_EQ(GdipCreatePen1(color, 2.0f, UnitWorld, &pen), Ok);
-  GdipSetSmoothingMode(canvas.graphics(), smoothing);
-  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 17.25f, 3.5f, 17.25f, 20.75f), Ok);
-  EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, 2.5f, 4.25f, 30.75f, 18.5f), Ok);
+  GdipSetSmoothingMode(graphics, smoothing);
+  EXPECT_EQ(GdipDrawLine(graphics, pen, 17.25f, 3.5f, 17.25f, 20.75f), Ok);
+  EXPECT_EQ(GdipDrawLine(graphics, pen, 2.5f, 4.25f, 30.75f, 18.5f), Ok);
   GdipDeletePen(pen);
 }
 
@@ -372,6 +373,65 @@ TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
   GdipDeleteBrush(blue);
   GdipDeleteGraphics(onBitmap);
   GdipDisposeImage(bitmap);
+}
+
+// A back buffer drawn again from an opaque background on every step lays again only where the
+// new drawing differs from the last; every copy shows exactly the new drawing: digits changed
+// under a line and over a translucent band, gone, added, and nothing changed at all.
+TEST(Pictures, ABitmapDrawnAgainShowsEachNewDrawingExactly) {
+  const tgc_test::GdiplusSession session;
+  struct Digits {
+    const wchar_t* text;
+    float x, y;
+  };
+  struct Step {
+    const char* name;
+    std::vector<Digits> digits;
+  };
+  const Step steps[] = {
+      {"first", {{L"58", 4.5f, 2.25f}}},
+      {"one digit changed", {{L"59", 4.5f, 2.25f}}},
+      {"digits moved", {{L"59", 18.5f, 4.25f}}},
+      {"digits gone", {}},
+      {"two strings", {{L"12", 3.25f, 1.5f}, {L"34", 16.75f, 2.5f}}},
+      {"nothing changed", {{L"12", 3.25f, 1.5f}, {L"34", 16.75f, 2.5f}}},
+      {"the second string changed", {{L"12", 3.25f, 1.5f}, {L"35", 16.75f, 2.5f}}},
+  };
+  GpSolidFill* blue = nullptr;
+  GdipCreateSolidFill(0xFF2040C0, &blue);
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xC0E0E020, 1.5f, UnitWorld, &pen);
+  auto draw = [&](Canvas& canvas, GpGraphics* on, const Step& step) {
+    GdipSetSmoothingMode(on, SmoothingModeNone);
+    EXPECT_EQ(GdipFillRectangle(on, blue, 0, 0, kWidth, kHeight), Ok);
+    FillRoundedBandOn(on, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
+    DrawLine(canvas, SmoothingModeHighQuality, 0x90204080, on);
+    for (const Digits& digits : step.digits) {
+      DrawDigits(canvas, digits.text, digits.x, digits.y, on);
+    }
+    // Across the first place of the digits, laid after them.
+    EXPECT_EQ(GdipDrawLine(on, pen, 10.25f, 1.5f, 10.25f, 21.5f), Ok);
+  };
+  Canvas host(kWidth, kHeight);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, host.graphics(), &bitmap), Ok);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Canvas direct(kWidth, kHeight);
+    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
+    cairo_clip(direct.hdc()->cairo);
+    draw(direct, direct.graphics(), step);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    draw(host, onBitmap, step);
+    GdipDeleteGraphics(onBitmap);
+    Canvas copy(kWidth, kHeight);
+    EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
+    EXPECT_EQ(DifferingPixels(direct, copy), 0);
+  }
+  GdipDisposeImage(bitmap);
+  GdipDeletePen(pen);
+  GdipDeleteBrush(blue);
 }
 
 // More drawings than pictures are kept: the least recently used go, and drawing them again
