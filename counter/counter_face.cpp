@@ -5,7 +5,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "counter/face_layout.h"
 #include "counter/face_style.h"
@@ -101,8 +100,8 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
   stripGraphics->SetStatus(GdipSetSmoothingMode(stripGraphics->handle, SmoothingModeDefault));
   GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
   for (const StripGlyph& glyph : VisibleStripGlyphs(wheel.position, window.Width, window.Height)) {
-    const std::wstring text = std::to_wstring(glyph.digit);
-    font.DrawString(stripGraphics, text.c_str(), glyph.x, glyph.y, 0.0);
+    const wchar_t text[] = {static_cast<wchar_t>(L'0' + glyph.digit), L'\0'};
+    font.DrawString(stripGraphics, text, glyph.x, glyph.y, 0.0);
   }
   delete stripGraphics;
 

@@ -28,7 +28,7 @@ struct FaceLayout {
 
 // One digit of a wheel to draw, centred on (x, y) in the coordinates of the digit window.
 struct StripGlyph {
-  std::int32_t digit;
+  std::int32_t digit;  // 0 to 9
   float x;
   float y;
 };

@@ -146,6 +146,31 @@ bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& de
   });
 }
 
+// Copies a whole image that lands one to one on whole device pixels of an image target (a back
+// buffer onto its window) with pixman; false, with nothing drawn, for any other copy. Moved by
+// whole pixels, every filter samples each pixel where it lies, so this is what cairo gives.
+bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& destination,
+                       const RectF& source) {
+  if (source.X != 0.0f || source.Y != 0.0f || source.Width != static_cast<REAL>(image.width) ||
+      source.Height != static_cast<REAL>(image.height) || destination.Width != source.Width ||
+      destination.Height != source.Height) {
+    return false;
+  }
+  const detail::PictureTarget* target = PictureTargetOf(graphics);
+  if (target == nullptr || DeviceScaleOf(image.surface.get()) != target->scale) return false;
+  const cairo_matrix_t& matrix = target->matrix;
+  if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0) return false;
+  const double x = (matrix.x0 + destination.X) * target->scale;
+  const double y = (matrix.y0 + destination.Y) * target->scale;
+  // Far beyond the target the box would not fit an int; nothing of it would show anyway.
+  if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9) || std::floor(x) != x || std::floor(y) != y) {
+    return false;
+  }
+  detail::LayImage(graphics.cairo, *target, image.surface.get(), static_cast<int>(x),
+                   static_cast<int>(y));
+  return true;
+}
+
 // Surfaces of bitmaps gone, kept for the next bitmap of the same size and scale: a counter
 // makes and drops one bitmap per wheel on every step. At most kMaxPooled surfaces of at most
 // kMaxPooledBytes each, the oldest going first; released at the last shutdown.
@@ -274,6 +299,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   if (CopyFromPicture(*graphics, *image, destination, source, filter)) return Ok;
   detail::ForgetContent(cairo_get_target(cairo));
   detail::Settle(image->surface.get());
+  if (CopyPixelForPixel(*graphics, *image, destination, source)) return Ok;
   double left = dstx, top = dsty;
   double right = left + dstwidth, bottom = top + dstheight;
   // Copying an image over the target leaves the target as it was wherever the image is

@@ -17,7 +17,10 @@
 namespace Gdiplus::detail {
 namespace {
 
-// Enough for the digits and wheel strips of a few counters rolling through every digit.
+// Enough for the digits and wheel strips of a few counters rolling through every digit. The
+// demo's three counters rolling to a value and back meet some 1500 pictures (11 MB), of which
+// this keeps the latest; four times as many would keep them all, for 4 MB more, and fill with
+// the pictures of every speed a user tries.
 constexpr std::size_t kMaxPictures = 1024;
 constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
 // The pictures an image is known to be made of are forgotten beyond this many: an image settled
@@ -397,6 +400,12 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   content->key.Add(op);
   content->key.AddPicture(key);
   return true;
+}
+
+void LayImage(cairo_t* cairo, const PictureTarget& target, cairo_surface_t* image, int x, int y) {
+  Compose(cairo_get_target(cairo), image,
+          {x, y, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)},
+          target.op, target.clip);
 }
 
 void StartContent(cairo_surface_t* image) {

@@ -114,6 +114,13 @@ PictureTarget NewContextTarget(cairo_surface_t* image);
 bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const PictureKey& key,
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw);
 
+// Composes the whole of `image`, at the target's device scale, onto the target of `cairo` with
+// its first pixel on device pixel (x, y), within the target's clip and with its operator: what
+// cairo gives for a copy moved by whole device pixels, without cairo's state around it. The
+// caller has made the target's content unknown (ForgetContent) and the image's pixels whole
+// (Settle).
+void LayImage(cairo_t* cairo, const PictureTarget& target, cairo_surface_t* image, int x, int y);
+
 // What a bitmap's image holds, as a key, while it is known: from StartContent (the image made
 // transparent) on, every picture laid on it unclipped adds its key and place; anything else
 // drawn on it (ForgetContent), or a key grown beyond 16 KB, makes it unknown until an opaque
