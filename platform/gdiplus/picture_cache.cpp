@@ -32,9 +32,11 @@ constexpr std::size_t kMaxContentBytes = std::size_t{16} << 10;
 // A larger drawing is drawn directly: a few of them would crowd out everything else, and a
 // face whose pictures no longer fit together would draw them all anew on every step.
 constexpr std::size_t kMaxPictureBytes = kMaxBytes / 8;
-// Pictures owed to a bitmap keep their pixels alive after they leave the cache: a bitmap lays
-// them on before it owes more than this.
-constexpr std::size_t kMaxOwedBytes = 2 * kMaxPictureBytes;
+// Pictures owed to a bitmap, and those it is known to be made of, keep their pixels alive after
+// they leave the cache: a bitmap lays them on before it owes more than this, and forgets what
+// it is made of beyond it. A face of 1920 x 480 owes its background and three frame rings,
+// some 15 MB.
+constexpr std::size_t kMaxOwedBytes = 4 * kMaxPictureBytes;
 
 using ClipPtr = std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)>;
 
@@ -85,8 +87,13 @@ struct Content {
   std::vector<Laid> owed;
   std::size_t owedBytes = 0;
   bool owedReplace = false;  // the first picture owed replaced everything before it
-  bool laidKnown = true;     // a new image holds no picture
+  // From a replacing picture on, how many of the first pictures owed each cover at least half
+  // of the image (a background and the frame rings over it), and the key up to them.
+  std::size_t layers = 0;
+  PictureKey layersKey;
+  bool laidKnown = true;  // a new image holds no picture
   std::vector<Laid> laid;
+  std::size_t laidBytes = 0;
 };
 
 // The user data under which an image surface keeps its content.
@@ -203,9 +210,17 @@ const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t byt
   return pictures.list.front();
 }
 
+void ClearOwed(Content& content) {
+  content.owed.clear();
+  content.owedBytes = 0;
+  content.owedReplace = false;
+  content.layers = 0;
+}
+
 void ForgetLaid(Content& content) {
   content.laidKnown = false;
   content.laid.clear();
+  content.laidBytes = 0;
 }
 
 // The device pixels where two lists of pictures, each laid from one that replaced everything,
@@ -234,6 +249,35 @@ std::vector<DeviceBox> Differing(const std::vector<Laid>& before, const std::vec
   return differing;
 }
 
+// The picture of what the first pictures owed from a replacing one make together when each
+// covers at least half of the image (a back buffer's background and frame rings), made on
+// first use; null when there are fewer than two or it is too large to remember. Laid as one
+// opaque copy, it saves composing each of them over whatever changed above them.
+const Picture* LayersPicture(cairo_surface_t* surface, const Content& content) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const std::size_t bytes =
+      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (!content.owedReplace || content.layers < 2 || bytes > kMaxPictureBytes) return nullptr;
+  PictureKey key;
+  key.Add('l');
+  key.AddPicture(content.layersKey);
+  key.Add(width);
+  key.Add(height);
+  key.Add(DeviceScaleOf(surface));
+  if (const Picture* found = Find(key)) return found;
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                   cairo_surface_destroy);
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  const std::vector<DeviceBox> whole{{0, 0, width, height}};
+  for (std::size_t i = 0; i < content.layers; ++i) {
+    const Laid& layer = content.owed[i];
+    Compose(image.get(), layer.picture.get(), layer.box, layer.op, whole);
+  }
+  cairo_surface_flush(image.get());
+  return &Remember(key, std::move(image), bytes);
+}
+
 // Lays on what the surface owes before something draws on it directly. What a surface holds
 // follows from its content key alone, so the result of laying two or more pictures is
 // remembered as one picture of the whole surface under that key, and the next surface owing
@@ -256,9 +300,7 @@ void SettleAsOne(cairo_surface_t* surface, Content& content) {
   const std::vector<DeviceBox> whole{{0, 0, width, height}};
   if (const Picture* found = Find(key)) {
     Compose(surface, found->image.get(), whole.front(), CAIRO_OPERATOR_SOURCE, whole);
-    content.owed.clear();
-    content.owedBytes = 0;
-    content.owedReplace = false;
+    ClearOwed(content);
     return;
   }
   Settle(surface);
@@ -388,8 +430,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   if (replaces) {
     content->known = true;
     content->key = PictureKey();
-    content->owed.clear();
-    content->owedBytes = 0;
+    ClearOwed(*content);
     content->owedReplace = true;
   }
   if (content->owedBytes + bytes > kMaxOwedBytes) Settle(surface);
@@ -399,6 +440,14 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   content->key.Add(box);
   content->key.Add(op);
   content->key.AddPicture(key);
+  const std::size_t imageBytes = std::size_t{4} *
+                                 static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
+                                 static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+  if (content->owedReplace && content->layers + 1 == content->owed.size() &&
+      2 * bytes >= imageBytes) {
+    content->layers = content->owed.size();
+    content->layersKey = content->key;
+  }
   return true;
 }
 
@@ -419,19 +468,29 @@ void Settle(cairo_surface_t* surface) {
   std::vector<DeviceBox> within{
       {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
   if (content->owedReplace && content->laidKnown) within = Differing(content->laid, content->owed);
-  for (const Laid& owed : content->owed) {
+  std::size_t first = 0;
+  if (!within.empty()) {
+    if (const Picture* layers = LayersPicture(surface, *content)) {
+      const DeviceBox whole{0, 0, cairo_image_surface_get_width(surface),
+                            cairo_image_surface_get_height(surface)};
+      Compose(surface, layers->image.get(), whole, CAIRO_OPERATOR_SOURCE, within);
+      first = content->layers;
+    }
+  }
+  for (std::size_t i = first; i < content->owed.size(); ++i) {
+    const Laid& owed = content->owed[i];
     Compose(surface, owed.picture.get(), owed.box, owed.op, within);
   }
   if (content->owedReplace) {
     content->laid = std::move(content->owed);
+    content->laidBytes = content->owedBytes;
     content->laidKnown = true;
   } else if (content->laidKnown) {
     std::move(content->owed.begin(), content->owed.end(), std::back_inserter(content->laid));
+    content->laidBytes += content->owedBytes;
   }
-  if (content->laid.size() > kMaxLaid) ForgetLaid(*content);
-  content->owed.clear();
-  content->owedBytes = 0;
-  content->owedReplace = false;
+  if (content->laid.size() > kMaxLaid || content->laidBytes > kMaxOwedBytes) ForgetLaid(*content);
+  ClearOwed(*content);
 }
 
 void ForgetContent(cairo_surface_t* surface) {

@@ -19,8 +19,9 @@
 //
 // Bounded: at most 1024 pictures and 32 MB of pixels, the least recently used going first, and
 // no picture over 4 MB (a face of 1920 x 480 pixels, or some 1000 x 1000); a bitmap settles
-// before it owes more than 8 MB of pictures; released at the last shutdown. Pictures are not
-// graphics objects of the program and are not counted among them. Internal to platform/gdiplus.
+// before it owes more than 16 MB of pictures, and keeps no more than that in mind of what it
+// holds; released at the last shutdown. Pictures are not graphics objects of the program and are
+// not counted among them. Internal to platform/gdiplus.
 #pragma once
 
 #include <cairo.h>
