@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Measures the real program's CPU time (user + system, from /proc) and resident memory on a
-# virtual display: SECONDS at rest after the first roll, then SECONDS while the buttons keep
+# virtual display with a window manager, as on a desktop: SECONDS at rest after the first roll, then SECONDS while the buttons keep
 # all three counters rolling, then SECONDS of the same clicks on "0" with the counters already
 # there (what the clicks cost the toolkit without any rolling). Prints one line per phase.
-# Usage: scripts/measure_cpu.sh [SECONDS]   (default 60; builds the program first)
+# Usage: scripts/measure_cpu.sh [SECONDS [PROGRAM]]   (default 60 s; without PROGRAM it builds
+#        build/app/TamselGaugeCounter first)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if [ -z "${TGC_E2E_IN_XVFB:-}" ]; then
+if [ -z "${TGC_E2E_IN_XVFB:-}" ] && [ -z "${2:-}" ]; then
   source "$root/scripts/setup.sh"
   source "$root/scripts/build.sh"
   configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -14,8 +15,13 @@ fi
 source "$root/tests/e2e/lib.sh"
 run_under_xvfb "$@"
 seconds=${1:-60}
+program=${2:-$root/build/app/TamselGaugeCounter}
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+# Without a window manager GTK asks the server at every frame which hints one supports.
+XDG_CONFIG_HOME=$out/config XDG_CACHE_HOME=$out/cache openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null || true; rm -rf "$out"' EXIT
+poll 20 xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
 
 ticks_per_second=$(getconf CLK_TCK)
 # User + system time of the program so far, in clock ticks.
@@ -30,7 +36,7 @@ report() {
              phase, 100 * used / hz / s, s, used / hz, rss / 1024 }'
 }
 
-start_program "$root/build/app/TamselGaugeCounter"
+start_program "$program"
 wait_still "$out" first-roll
 
 start=$(cpu_ticks)
