@@ -45,12 +45,16 @@ struct Picture {
   SurfacePtr image;  // at the target's device scale, no device offset
   std::size_t bytes;
   bool opaque;  // in every pixel: laid over anything, it is a copy
+  // Never given to another picture, so that it names these pixels in what a bitmap holds far
+  // more briefly than the key does; a picture made again under its key gets a new one.
+  std::uint64_t serial;
 };
 
 struct Pictures {
   std::list<Picture> list;  // the most recently used first
   std::unordered_multimap<std::uint64_t, std::list<Picture>::iterator> byHash;
   std::size_t bytes = 0;
+  std::uint64_t lastSerial = 0;
 };
 
 Pictures& ThePictures() {
@@ -196,7 +200,7 @@ const Picture* Find(const PictureKey& key) {
 const Picture& Remember(const PictureKey& key, SurfacePtr image, std::size_t bytes) {
   Pictures& pictures = ThePictures();
   const bool opaque = Opaque(image.get());
-  pictures.list.push_front({key, std::move(image), bytes, opaque});
+  pictures.list.push_front({key, std::move(image), bytes, opaque, ++pictures.lastSerial});
   pictures.byHash.emplace(key.Hash(), pictures.list.begin());
   pictures.bytes += bytes;
   while (pictures.list.size() > kMaxPictures || pictures.bytes > kMaxBytes) {
@@ -410,6 +414,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   // Held apart from the list, which settling the target below may change.
   const SurfacePtr image(cairo_surface_reference(found->image.get()), cairo_surface_destroy);
   const bool opaque = found->opaque;
+  const std::uint64_t serial = found->serial;
   // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
   const cairo_operator_t op = opaque ? CAIRO_OPERATOR_SOURCE : target.op;
   cairo_surface_t* surface = cairo_get_target(cairo);
@@ -439,7 +444,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   content->owedBytes += bytes;
   content->key.Add(box);
   content->key.Add(op);
-  content->key.AddPicture(key);
+  content->key.Add(serial);
   const std::size_t imageBytes = std::size_t{4} *
                                  static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
                                  static_cast<std::size_t>(cairo_image_surface_get_height(surface));

@@ -26,6 +26,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -34,47 +35,61 @@
 
 namespace Gdiplus::detail {
 
-// What makes a drawing the same, as bytes compared whole. A hash of them, kept as they are
-// added, tells most different keys apart without comparing the bytes.
+// What makes a drawing the same, as bytes compared whole; a hash of them tells most different
+// keys apart without comparing them. A key is built for every drawing, so its first bytes are
+// kept in the key itself: most keys are a few dozen values, and building one allocates nothing.
 class PictureKey {
  public:
-  PictureKey() { bytes_.reserve(256); }
   template <typename T>
   void Add(const T& value) {
     AddBytes(&value, sizeof value);
   }
   void AddBytes(const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    bytes_.insert(bytes_.end(), bytes, bytes + size);
-    for (; size >= 8; size -= 8, bytes += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes, 8);
-      Mix(word);
+    if (heap_.empty() && size_ + size <= kInline) {
+      std::memcpy(inline_.data() + size_, data, size);
+    } else {
+      if (heap_.empty()) heap_.assign(inline_.begin(), inline_.begin() + size_);
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      heap_.insert(heap_.end(), bytes, bytes + size);
     }
-    std::uint64_t rest = size;
-    std::memcpy(&rest, bytes, size);
-    Mix(rest ^ size << 56);
+    size_ += size;
   }
   // Another key, told apart from any other sequence of keys by its length.
   void AddPicture(const PictureKey& other) {
-    Add(other.bytes_.size());
-    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
-    Mix(other.hash_);
+    Add(other.size_);
+    AddBytes(other.Data(), other.size_);
   }
-  std::size_t Size() const { return bytes_.size(); }
-  std::uint64_t Hash() const { return hash_; }
+  std::size_t Size() const { return size_; }
+  std::uint64_t Hash() const {
+    std::uint64_t hash = 0xCBF29CE484222325u ^ size_;
+    const unsigned char* bytes = Data();
+    std::size_t at = 0;
+    for (; at + 8 <= size_; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + at, 8);
+      hash = Mixed(hash, word);
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, bytes + at, size_ - at);
+    return Mixed(hash, rest);
+  }
   bool operator==(const PictureKey& other) const {
-    return hash_ == other.hash_ && bytes_ == other.bytes_;
+    return size_ == other.size_ && std::memcmp(Data(), other.Data(), size_) == 0;
   }
 
  private:
-  void Mix(std::uint64_t word) {
-    hash_ = (hash_ ^ word) * 0x100000001B3u;
-    hash_ ^= hash_ >> 29;
-  }
+  static constexpr std::size_t kInline = 256;
 
-  std::vector<unsigned char> bytes_;
-  std::uint64_t hash_ = 0xCBF29CE484222325u;
+  static std::uint64_t Mixed(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x100000001B3u;
+    return hash ^ hash >> 29;
+  }
+  // The bytes are in `inline_` until they outgrow it, and in `heap_` from then on.
+  const unsigned char* Data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+
+  std::array<unsigned char, kInline> inline_{};
+  std::size_t size_ = 0;
+  std::vector<unsigned char> heap_;
 };
 
 // A box of device pixels.
@@ -123,7 +138,8 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
 void LayImage(cairo_t* cairo, const PictureTarget& target, cairo_surface_t* image, int x, int y);
 
 // What a bitmap's image holds, as a key, while it is known: from StartContent (the image made
-// transparent) on, every picture laid on it unclipped adds its key and place; anything else
+// transparent) on, every picture laid on it unclipped adds its place and the number that
+// remembered picture alone is given (a picture made again gets another); anything else
 // drawn on it (ForgetContent), or a key grown beyond 16 KB, makes it unknown until an opaque
 // picture covers the whole image, which replaces what was there (a back buffer's background
 // on every step). Copies of an image whose content is known can then be remembered as
