@@ -253,27 +253,41 @@ std::vector<DeviceBox> Differing(const std::vector<Laid>& before, const std::vec
   return differing;
 }
 
+std::size_t BoxBytes(const DeviceBox& box) {
+  return std::size_t{4} * static_cast<std::size_t>(box.width) *
+         static_cast<std::size_t>(box.height);
+}
+
+DeviceBox WholeOf(cairo_surface_t* surface) {
+  return {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+}
+
+// The key of a picture of the whole surface holding what `content` names; `kind` tells apart
+// the pictures made of the same content in different ways.
+PictureKey WholeSurfaceKey(char kind, const PictureKey& content, cairo_surface_t* surface) {
+  PictureKey key;
+  key.Add(kind);
+  key.AddPicture(content);
+  key.Add(cairo_image_surface_get_width(surface));
+  key.Add(cairo_image_surface_get_height(surface));
+  key.Add(DeviceScaleOf(surface));
+  return key;
+}
+
 // The picture of what the first pictures owed from a replacing one make together when each
 // covers at least half of the image (a back buffer's background and frame rings), made on
 // first use; null when there are fewer than two or it is too large to remember. Laid as one
 // opaque copy, it saves composing each of them over whatever changed above them.
 const Picture* LayersPicture(cairo_surface_t* surface, const Content& content) {
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  const std::size_t bytes =
-      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const DeviceBox box = WholeOf(surface);
+  const std::size_t bytes = BoxBytes(box);
   if (!content.owedReplace || content.layers < 2 || bytes > kMaxPictureBytes) return nullptr;
-  PictureKey key;
-  key.Add('l');
-  key.AddPicture(content.layersKey);
-  key.Add(width);
-  key.Add(height);
-  key.Add(DeviceScaleOf(surface));
+  const PictureKey key = WholeSurfaceKey('l', content.layersKey, surface);
   if (const Picture* found = Find(key)) return found;
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height),
                    cairo_surface_destroy);
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-  const std::vector<DeviceBox> whole{{0, 0, width, height}};
+  const std::vector<DeviceBox> whole{box};
   for (std::size_t i = 0; i < content.layers; ++i) {
     const Laid& layer = content.owed[i];
     Compose(image.get(), layer.picture.get(), layer.box, layer.op, whole);
@@ -287,28 +301,21 @@ const Picture* LayersPicture(cairo_surface_t* surface, const Content& content) {
 // remembered as one picture of the whole surface under that key, and the next surface owing
 // the same pictures (a back buffer's background and frame, on every step) takes one copy.
 void SettleAsOne(cairo_surface_t* surface, Content& content) {
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  const std::size_t bytes =
-      std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  const DeviceBox box = WholeOf(surface);
+  const std::size_t bytes = BoxBytes(box);
   if (content.owed.size() < 2 || bytes > kMaxPictureBytes) {
     Settle(surface);
     return;
   }
-  PictureKey key;
-  key.Add('u');
-  key.AddPicture(content.key);
-  key.Add(width);
-  key.Add(height);
-  key.Add(DeviceScaleOf(surface));
-  const std::vector<DeviceBox> whole{{0, 0, width, height}};
+  const PictureKey key = WholeSurfaceKey('u', content.key, surface);
+  const std::vector<DeviceBox> whole{box};
   if (const Picture* found = Find(key)) {
     Compose(surface, found->image.get(), whole.front(), CAIRO_OPERATOR_SOURCE, whole);
     ClearOwed(content);
     return;
   }
   Settle(surface);
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height),
                    cairo_surface_destroy);
   if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return;
   Compose(image.get(), surface, whole.front(), CAIRO_OPERATOR_SOURCE, whole);
@@ -400,8 +407,7 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
                           const DeviceBox& box, const std::function<bool(cairo_t*)>& draw) {
   const double scale = target.scale;
   if (box.width <= 0 || box.height <= 0) return true;  // it covers no pixel
-  const std::size_t bytes =
-      std::size_t{4} * static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height);
+  const std::size_t bytes = BoxBytes(box);
   if (bytes > kMaxPictureBytes) return false;
 
   const Picture* found = Find(key);
@@ -445,11 +451,8 @@ bool LayRememberedPicture(cairo_t* cairo, const PictureTarget& target, const Pic
   content->key.Add(box);
   content->key.Add(op);
   content->key.Add(serial);
-  const std::size_t imageBytes = std::size_t{4} *
-                                 static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
-                                 static_cast<std::size_t>(cairo_image_surface_get_height(surface));
   if (content->owedReplace && content->layers + 1 == content->owed.size() &&
-      2 * bytes >= imageBytes) {
+      2 * bytes >= BoxBytes(WholeOf(surface))) {
     content->layers = content->owed.size();
     content->layersKey = content->key;
   }
@@ -470,14 +473,12 @@ void StartContent(cairo_surface_t* image) {
 void Settle(cairo_surface_t* surface) {
   Content* content = ContentData(surface);
   if (content == nullptr || content->owed.empty()) return;
-  std::vector<DeviceBox> within{
-      {0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)}};
+  const DeviceBox whole = WholeOf(surface);
+  std::vector<DeviceBox> within{whole};
   if (content->owedReplace && content->laidKnown) within = Differing(content->laid, content->owed);
   std::size_t first = 0;
   if (!within.empty()) {
     if (const Picture* layers = LayersPicture(surface, *content)) {
-      const DeviceBox whole{0, 0, cairo_image_surface_get_width(surface),
-                            cairo_image_surface_get_height(surface)};
       Compose(surface, layers->image.get(), whole, CAIRO_OPERATOR_SOURCE, within);
       first = content->layers;
     }
