@@ -1,7 +1,10 @@
 # tgc_add_test(NAME <exe> LABEL <unit|gui|e2e> [GTK] SOURCES <files...> LIBS <targets...>)
 # Builds one GoogleTest program and registers each of its tests with ctest under the label.
 # LeakSanitizer is told about the memory that libraries keep on purpose (see
-# tgc_suppress_known_leaks); GTK for a program that runs the GTK back end.
+# tgc_suppress_known_leaks); GTK for a program that runs GTK, each of whose tests then runs in a
+# session bus of its own, as a program on a desktop does. (CMake before 3.29 has no test
+# launcher: the emulator property is the prefix that it puts before a test's command, and before
+# the listing of a GoogleTest program's tests.)
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -11,6 +14,7 @@ function(tgc_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(T_GTK)
     tgc_suppress_known_leaks(${T_NAME} GTK)
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR dbus-run-session --)
   else()
     tgc_suppress_known_leaks(${T_NAME})
   endif()

@@ -10,6 +10,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 configure_and_build() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S "$root" -B "$dir" "$@" >/dev/null &&
+    cmake --build "$dir" -j "$(nproc)"
 }

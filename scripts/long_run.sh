@@ -21,11 +21,12 @@ if [ -z "${TGC_E2E_IN_XVFB:-}" ]; then
     configure_and_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     program=$root/build/app/TamselGaugeCounter
   fi
-  # Again on a display of its own, whose server writes its complaints to a file read there.
+  # Again on a display and a session bus of its own, whose X server writes its complaints to a
+  # file read there.
   server_log=$(mktemp)
   status=0
   TGC_E2E_IN_XVFB=1 TGC_X_SERVER_LOG=$server_log xvfb-run -a -e "$server_log" \
-    -s "-screen 0 1280x1024x24" bash "$0" "$seconds" "$program" || status=$?
+    -s "-screen 0 1280x1024x24" dbus-run-session -- bash "$0" "$seconds" "$program" || status=$?
   rm -f "$server_log"
   exit "$status"
 fi

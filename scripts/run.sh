@@ -67,7 +67,8 @@ fi
 out="$root/build/screenshots/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$out/frames"
 echo "No display: running TamselGaugeCounter on a virtual display (Xvfb)."
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$here/run.sh" --record "$out" "$program"
+xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- \
+  bash "$here/run.sh" --record "$out" "$program"
 echo "The program ran and closed. What its window showed is in:"
 echo "  $out"
 ls "$out" | sed 's/^/    /'

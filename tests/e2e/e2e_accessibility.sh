@@ -14,5 +14,5 @@ mkdir -p "$out"
 
 # The session bus starts the accessibility bus and its registry on first use. The system's
 # Python: the AT-SPI bindings are a Debian package, not in any other interpreter.
-timeout 150 dbus-run-session -- /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" \
+timeout 150 /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" \
   "$program" "$out" 2> >(grep -v "fd limit\|SpiRegistry" >&2) || fail "the accessibility tree (see $out)"

@@ -1,6 +1,6 @@
-# Helpers for the end-to-end tests: the real program under its own Xvfb, driven with xdotool
-# and seen through ImageMagick screenshots. Sourced by the e2e_*.sh scripts, which run
-# themselves again under `xvfb-run -a` (see run_under_xvfb).
+# Helpers for the end-to-end tests: the real program under its own Xvfb and session bus, driven
+# with xdotool and seen through ImageMagick screenshots. Sourced by the e2e_*.sh scripts, which
+# run themselves again under `xvfb-run -a` and `dbus-run-session` (see run_under_xvfb).
 set -euo pipefail
 
 export GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=1 NO_AT_BRIDGE=1
@@ -21,10 +21,12 @@ fail() {
 }
 
 # run_under_xvfb "$@": runs the calling script again on a display of its own, of the size
-# XVFB_SCREEN gives (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless set).
+# XVFB_SCREEN gives (WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless set), in a session bus of its own
+# as a desktop session has (GTK 4 wants one; the accessibility bus is started from it).
 run_under_xvfb() {
   if [ -z "${TGC_E2E_IN_XVFB:-}" ]; then
-    TGC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024x24}" bash "$0" "$@"
+    TGC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x1024x24}" \
+      dbus-run-session -- bash "$0" "$@"
   fi
 }
 
