@@ -66,6 +66,9 @@ class Backend {
   // Lets the user move the top-level window with the pointer or the arrow keys, as the desktop
   // moves windows (through the window manager where there is one).
   virtual void BeginMove(HWND window) = 0;
+  // Whether BeginMove can start a move with no pointer button held. Wayland's compositors move a
+  // window only from a press on it, so there the window menu offers no Move.
+  virtual bool CanBeginMove() const = 0;
   virtual void CursorChanged(HCURSOR cursor) = 0;
   // Hands a polite message about the window to assistive technologies.
   virtual void Announce(HWND window, const std::string& text) = 0;

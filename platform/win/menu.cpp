@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/backend.h"
 #include "platform/win/messages.h"
 #include "platform/win/window_table.h"
 
@@ -131,7 +132,7 @@ void win::detail::UpdateSystemMenu(Window& window) {
     EnableMenuItem(window.systemMenu, id, enabled ? MF_ENABLED : MF_GRAYED);
   };
   enable(SC_RESTORE, iconic);
-  enable(SC_MOVE, !iconic);
+  enable(SC_MOVE, !iconic && win::CurrentBackend().CanBeginMove());
   enable(SC_SIZE, !iconic && (window.style & WS_THICKFRAME) != 0);
   // A window with a button in the desktop's task list can be minimised through it, so the menu
   // offers it too; an owned window goes with its owner, not on its own.

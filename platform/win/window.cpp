@@ -369,7 +369,8 @@ LRESULT win::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
           ShowWindow(window, SW_RESTORE);
           break;
         case SC_MOVE:
-          if ((w->style & WS_CHILD) == 0 && (w->style & WS_MINIMIZE) == 0) {
+          if ((w->style & WS_CHILD) == 0 && (w->style & WS_MINIMIZE) == 0 &&
+              win::CurrentBackend().CanBeginMove()) {
             win::CurrentBackend().BeginMove(window);
           }
           break;

@@ -19,6 +19,9 @@
 // After every window-system header: GLib defines TRUE and FALSE as macros, which from here on
 // stand for the same values.
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
 
 using namespace win;
 
@@ -841,7 +844,12 @@ void GtkBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
   }
   POINT at = screen;
   ScreenToClient(window, &at);
-  const GdkRectangle anchor{at.x, at.y, 1, 1};
+  // The menu is placed on the GtkWindow's surface, which under client-side decorations also
+  // holds the invisible shadow and the title bar: the client area lies inside it.
+  int x = at.x;
+  int y = at.y;
+  gtk_widget_translate_coordinates(presented->fixed, presented->widget.get(), at.x, at.y, &x, &y);
+  const GdkRectangle anchor{x, y, 1, 1};
   const std::unique_ptr<GdkEvent, EventDeleter> trigger(gtk_get_current_event());
   gtk_menu_popup_at_rect(GTK_MENU(popup), gtk_widget_get_window(presented->widget.get()), &anchor,
                          GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
@@ -849,6 +857,14 @@ void GtkBackend::ShowSystemMenu(HWND window, HMENU menu, POINT screen) {
 
 void GtkBackend::Announce(HWND window, const std::string& text) {
   if (GtkWidget* widget = Widget(window)) gtk::Announce(widget, text);
+}
+
+bool GtkBackend::CanBeginMove() const {
+#ifdef GDK_WINDOWING_WAYLAND
+  return !GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+  return true;
+#endif
 }
 
 void GtkBackend::BeginMove(HWND window) {

@@ -64,6 +64,7 @@ class GtkBackend final : public Backend {
   void EndModalLoop(HWND dialog) override;
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void BeginMove(HWND window) override;
+  bool CanBeginMove() const override;
   void CursorChanged(HCURSOR) override {}
   void Announce(HWND window, const std::string& text) override;
 

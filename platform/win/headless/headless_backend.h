@@ -62,6 +62,9 @@ class HeadlessBackend final : public Backend {
   std::optional<ShownMenu> LastShownMenu() const { return shownMenu_; }
   // The window whose last move BeginMove started; there is no one to carry it out.
   HWND LastMoveStarted() const { return moveStarted_; }
+  // Whether moves can be started, as on a desktop whose compositor moves windows only from a
+  // pointer press (false) or on one that moves them by the keyboard too (true, the default).
+  void SetCanBeginMove(bool can) { canBeginMove_ = can; }
   // The desktop's animation setting, as a desktop would change it (SPI_GETCLIENTAREAANIMATION).
   static void SetClientAreaAnimation(bool animate);
   HCURSOR Cursor() const { return cursor_; }
@@ -81,6 +84,7 @@ class HeadlessBackend final : public Backend {
   void EndModalLoop(HWND) override {}
   void ShowSystemMenu(HWND window, HMENU menu, POINT screen) override;
   void BeginMove(HWND window) override { moveStarted_ = window; }
+  bool CanBeginMove() const override { return canBeginMove_; }
   void CursorChanged(HCURSOR cursor) override { cursor_ = cursor; }
   void Announce(HWND window, const std::string& text) override {
     announcements_.push_back({window, text});
@@ -106,6 +110,7 @@ class HeadlessBackend final : public Backend {
   std::map<HWND, RECT> pendingPaints_;
   std::optional<ShownMenu> shownMenu_;
   HWND moveStarted_ = nullptr;
+  bool canBeginMove_ = true;
   HCURSOR cursor_ = nullptr;
   std::vector<Announcement> announcements_;
   ModalDriver modalDriver_;

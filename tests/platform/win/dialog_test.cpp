@@ -100,6 +100,7 @@ class DialogTest : public testing::Test {
   void TearDown() override {
     if (dialog) DestroyWindow(dialog);
     headless.SetModalDriver(nullptr);
+    headless.SetCanBeginMove(true);
   }
   HWND MakeModeless() {
     const DialogTemplate t = TestTemplate();
@@ -362,6 +363,14 @@ TEST_F(DialogTest, MoveIsLeftToTheDesktopAndOwnedDialogsAreNotMinimisedApart) {
   ASSERT_NE(MakeModeless(), nullptr);
   EXPECT_EQ(headless.LastMoveStarted(), nullptr);
   win::events::MenuCommand(dialog, SC_MINIMIZE);
+  win::events::MenuCommand(dialog, SC_MOVE);
+  EXPECT_EQ(headless.LastMoveStarted(), nullptr);
+}
+
+TEST_F(DialogTest, MoveIsGreyedWhereTheDesktopCannotStartOneFromTheKeyboard) {
+  headless.SetCanBeginMove(false);
+  ASSERT_NE(MakeModeless(), nullptr);
+  EXPECT_EQ(GetMenuState(GetSystemMenu(dialog, FALSE), SC_MOVE, MF_BYCOMMAND), MF_GRAYED);
   win::events::MenuCommand(dialog, SC_MOVE);
   EXPECT_EQ(headless.LastMoveStarted(), nullptr);
 }
