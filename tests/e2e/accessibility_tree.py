@@ -141,6 +141,8 @@ def check_counters(app, values):
         text = counter.get_text_iface()
         if text is None or text.get_text(0, -1) != values[name]:
             fail("%s: its text is not %r" % (name, values[name]))
+        if counter.get_description() != values[name]:
+            fail("%s: description %r, not %r" % (name, counter.get_description(), values[name]))
 
 
 def check_announced(expected, what):

@@ -203,6 +203,15 @@ void AreaValueInit(AtkValueIface* iface) {
   iface->get_range = AreaRange;
 }
 
+// The value text is the description too: Orca 43 reads a status bar's name, role and
+// description when it gets the focus and from where-am-I, but neither its text nor its value.
+const gchar* AreaDescription(AtkObject* accessible) {
+  const gchar* told = reinterpret_cast<TgcAreaAccessible*>(accessible)->told;
+  return told[0] != '\0'
+             ? told
+             : ATK_OBJECT_CLASS(tgc_area_accessible_parent_class)->get_description(accessible);
+}
+
 void AreaAccessibleFinalize(GObject* object) {
   g_free(reinterpret_cast<TgcAreaAccessible*>(object)->told);
   G_OBJECT_CLASS(tgc_area_accessible_parent_class)->finalize(object);
@@ -210,6 +219,7 @@ void AreaAccessibleFinalize(GObject* object) {
 
 void tgc_area_accessible_class_init(TgcAreaAccessibleClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = AreaAccessibleFinalize;
+  ATK_OBJECT_CLASS(klass)->get_description = AreaDescription;
 }
 void tgc_area_accessible_init(TgcAreaAccessible* accessible) { accessible->told = g_strdup(""); }
 
@@ -219,7 +229,7 @@ void tgc_area_class_init(TgcAreaClass* klass) {
 }
 void tgc_area_init(TgcArea*) {}
 
-// The value text changed: the text interface's events, then the value's.
+// The value text changed: the text interface's events, then the value's and the description's.
 void TellNewText(TgcAreaAccessible* accessible) {
   const std::string text = TextOf(accessible);
   if (text == accessible->told) return;
@@ -233,6 +243,7 @@ void TellNewText(TgcAreaAccessible* accessible) {
     g_signal_emit_by_name(accessible, "text-insert", 0, length(accessible->told), accessible->told);
   }
   g_object_notify(G_OBJECT(accessible), "accessible-value");
+  g_object_notify(G_OBJECT(accessible), "accessible-description");
 }
 
 // --- a trackbar: a scale whose accessible value is in its owner's units ---

@@ -370,6 +370,14 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   };
   g_signal_connect(display, "text-insert", G_CALLBACK(record), &inserted);
   g_signal_connect(display, "text-remove", G_CALLBACK(record), &removed);
+  std::vector<std::string> described;
+  g_signal_connect(display, "notify::accessible-description",
+                   G_CALLBACK(+[](AtkObject* accessible, GParamSpec*, gpointer into) {
+                     static_cast<std::vector<std::string>*>(into)->push_back(
+                         atk_object_get_description(accessible));
+                   }),
+                   &described);
+  EXPECT_EQ(atk_object_get_description(display), nullptr);
   win::SetAccessibleRole(custom, win::AccessibleRole::Status);
   win::SetAccessibleValue(custom, {"12356.9", 12356.9, 0.0, 99999.9});
   win::SetAccessibleValue(custom, {"7.0", 7.0, 0.0, 99999.9});
@@ -386,6 +394,11 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   atk_range_free(range);
   EXPECT_EQ(inserted, (std::vector<std::string>{"12356.9", "7.0"}));
   EXPECT_EQ(removed, std::vector<std::string>{"12356.9"});
+  // The description follows the value text, and tells of each change.
+  EXPECT_STREQ(atk_object_get_description(display), "7.0");
+  EXPECT_EQ(described, (std::vector<std::string>{"12356.9", "7.0"}));
+  win::SetAccessibleValue(custom, {"7.0", 7.0, 0.0, 99999.9});
+  EXPECT_EQ(described.size(), 2U);
 
   std::vector<std::string> announced;
   g_signal_connect(display, "announcement", G_CALLBACK(+[](AtkObject*, gchar* said, gpointer into) {
