@@ -327,7 +327,23 @@ void ScaleValueInit(AtkValueIface* iface) {
   iface->set_value = ScaleSetValue;
 }
 
-void tgc_scale_accessible_class_init(TgcScaleAccessibleClass*) {}
+// Orca 43 speaks a slider's value from the "valuetext" attribute where there is one, and
+// otherwise formats the number itself, to the increment's precision rather than as the owner
+// shows it.
+AtkAttributeSet* ScaleAttributes(AtkObject* accessible) {
+  AtkAttributeSet* attributes =
+      ATK_OBJECT_CLASS(tgc_scale_accessible_parent_class)->get_attributes(accessible);
+  const std::optional<AccessibleValue> shown = ValueOf(accessible);
+  if (!shown) return attributes;
+  auto* valueText = g_new(AtkAttribute, 1);
+  valueText->name = g_strdup("valuetext");
+  valueText->value = g_strdup(shown->text.c_str());
+  return g_slist_prepend(attributes, valueText);
+}
+
+void tgc_scale_accessible_class_init(TgcScaleAccessibleClass* klass) {
+  ATK_OBJECT_CLASS(klass)->get_attributes = ScaleAttributes;
+}
 void tgc_scale_accessible_init(TgcScaleAccessible*) {}
 
 void tgc_scale_class_init(TgcScaleClass* klass) {

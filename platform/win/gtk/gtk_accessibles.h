@@ -6,7 +6,8 @@
 //   exposes the owner's value as text (AtkText), as a value (AtkValue, read-only) and, for
 //   screen readers that read neither, as its description;
 // - a trackbar's scale, whose AtkValue is its owner's value in the owner's units when the owner
-//   gave one; a value set by assistive technology moves the trackbar as the user would.
+//   gave one, with the owner's text as its value text and as its "valuetext" attribute; a value
+//   set by assistive technology moves the trackbar as the user would.
 // Each such widget knows its window's handle (SetWindowOf); an accessible whose window or
 // widget has gone reports nothing.
 #pragma once

@@ -420,10 +420,22 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   range = atk_value_get_range(ATK_VALUE(slider));
   EXPECT_EQ(atk_range_get_upper_limit(range), 300.0);
   atk_range_free(range);
+  const auto valueTextAttribute = [slider] {
+    AtkAttributeSet* attributes = atk_object_get_attributes(slider);
+    std::vector<std::string> found;
+    for (GSList* link = attributes; link != nullptr; link = link->next) {
+      const auto* attribute = static_cast<AtkAttribute*>(link->data);
+      if (std::string(attribute->name) == "valuetext") found.emplace_back(attribute->value);
+    }
+    atk_attribute_set_free(attributes);
+    return found;
+  };
+  EXPECT_EQ(valueTextAttribute(), std::vector<std::string>{});
   win::SetAccessibleValue(trackbar, {"3.00", 3.0, 0.2, 3.0});
   atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
   EXPECT_EQ(number, 3.0);
   EXPECT_EQ(Taken(text), "3.00");
+  EXPECT_EQ(valueTextAttribute(), std::vector<std::string>{"3.00"});
   atk_value_set_value(ATK_VALUE(slider), 0.5);
   EXPECT_EQ(SendMessage(trackbar, TBM_GETPOS, 0, 0), 50);
   EXPECT_EQ(seen.hscrolls, std::vector<WPARAM>{MAKEWPARAM(TB_THUMBPOSITION, 50)});
