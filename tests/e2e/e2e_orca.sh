@@ -92,7 +92,8 @@ press() {
   said "$@"
 }
 
-said "Screen reader on."
+# Orca takes some seconds to start, more on a busy machine.
+poll 60 spoke_in_turn "Screen reader on." || fail "Orca did not start (see $out/orca.log)"
 heard
 "$program" &
 PROGRAM_PID=$!
@@ -112,7 +113,8 @@ press Tab "Rolling speed horizontal slider 0.2."
 press End "3.00"
 
 # Each counter, on focus and from where-am-I: its name and role, then the number its wheels
-# are on, in one utterance with a pause.
+# are on. Orca makes one utterance of them, with a pause after the role, where its debug file
+# starts a new line.
 press Tab "Top counter statusbar." "12356.9."
 press Tab "Middle counter statusbar." "2356.89."
 press Tab "Bottom counter statusbar." "12356.9."
@@ -123,8 +125,8 @@ press shift+Tab "Rolling speed horizontal slider 3.00."
 
 # The About box through the window's menu, read as it opens.
 press F10 "menu."
-press a "About TamselGaugeCounter dialog TamselGaugeCounter, Version 1.0 Odometer counters that roll." \
-  "OK push button."
+about="About TamselGaugeCounter dialog TamselGaugeCounter, Version 1.0 Odometer counters that roll."
+press a "$about" "OK push button."
 press Escape "Rolling speed horizontal slider 3.00."
 end_program
 echo "PASS: $out"
