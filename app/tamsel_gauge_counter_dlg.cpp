@@ -62,8 +62,9 @@ BOOL CTamselGaugeCounterDlg::OnInitDialog() {
   speedTrackbar.SetPageSize(kSpeedPage);
   speedTrackbar.SetLineSize(kSpeedLine);
   speedTrackbar.SetPos(kSpeedStart);
+  // The speed label shows the trackbar's value, not what the trackbar is: it is no accessible
+  // label of it, which screen readers would speak in place of its name.
   ShowSpeed("0.2");
-  win::SetAccessibleLabel(speedTrackbar.m_hWnd, ::GetDlgItem(m_hWnd, IDC_SPEED_LABEL));
 
   struct Placement {
     CGaugeCounter& counter;

@@ -12,7 +12,7 @@ packages=(
   openbox xsettingsd appstream desktop-file-utils
   libclang-rt-14-dev
   libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0
-  dbus-daemon at-spi2-core python3-pyatspi
+  dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
   dpkg-dev lintian file
 )
 

@@ -8,6 +8,7 @@ static void on_clicked(G_GNUC_UNUSED GtkButton* button, gpointer user_data) {
 }
 
 static void on_activate(GtkApplication* app, G_GNUC_UNUSED gpointer user_data) {
+  static const char* const names[3] = {"Top counter", "Middle counter", "Bottom counter"};
   static GtkWidget* counters[3];
   GtkWidget* window = gtk_application_window_new(app);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
@@ -21,6 +22,9 @@ static void on_activate(GtkApplication* app, G_GNUC_UNUSED gpointer user_data) {
   gtk_widget_set_margin_bottom(box, 12);
   for (int style = 0; style < 3; style++) {
     counters[style] = tgc_counter_new(style);
+    /* What screen readers call it: a counter shows no text of its own to name it by. */
+    gtk_accessible_update_property(GTK_ACCESSIBLE(counters[style]), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   names[style], -1);
     gtk_box_append(GTK_BOX(box), counters[style]);
   }
   g_signal_connect(button, "clicked", G_CALLBACK(on_clicked), counters);

@@ -15,7 +15,9 @@ def on_activate(app):
     box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=12, margin_start=12,
                   margin_end=12, margin_top=12, margin_bottom=12)
     counters = [Tgc.Counter(style=style) for style in range(3)]
-    for counter in counters:
+    for counter, name in zip(counters, ("Top counter", "Middle counter", "Bottom counter")):
+        # What screen readers call it: a counter shows no text of its own to name it by.
+        counter.update_property([Gtk.AccessibleProperty.LABEL], [name])
         box.append(counter)
     button = Gtk.Button(label="12356.89")
 

@@ -228,7 +228,8 @@ TEST_F(AppTest, TrackbarSetsEveryStepAndTheLabel) {
       EXPECT_EQ(win::GetAccessibleValue(trackbar),
                 (win::AccessibleValue{text, step, 20 / 100.0, 300 / 100.0}));
     };
-    EXPECT_EQ(win::GetAccessibleLabel(trackbar), label);
+    // The label shows the value: the trackbar keeps its own name for assistive technologies.
+    EXPECT_EQ(win::GetAccessibleLabel(trackbar), nullptr);
     // The program's own SetPos at start sent no WM_HSCROLL: the label keeps its first text.
     EXPECT_EQ(Text(label), "0.2");
     accessibleValue("0.2", 0.2);

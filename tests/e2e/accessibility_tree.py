@@ -141,6 +141,8 @@ def check_counters(app, values):
         text = counter.get_text_iface()
         if text is None or text.get_text(0, -1) != values[name]:
             fail("%s: its text is not %r" % (name, values[name]))
+        if counter.get_description() != values[name]:
+            fail("%s: description %r, not %r" % (name, counter.get_description(), values[name]))
 
 
 def check_announced(expected, what):
@@ -186,24 +188,25 @@ def main():
     check_announced(SAMPLE_VALUES, "the roll to 12356.89")
     check_counters(app, SAMPLE_VALUES)
 
-    # The slider: its value as the label beside it shows it, and that label is its own.
+    # The slider: its value as the label beside it shows it, in its value text and in the
+    # attribute Orca reads; the label shows the value and does not name the slider.
     slider = find(app, "slider", "Rolling speed")
     if slider is None:
         fail("no slider named Rolling speed")
-    labels = related(slider, Atspi.RelationType.LABELLED_BY)
-    if len(labels) != 1 or role(labels[0]) != "label":
-        fail("the slider is not labelled by one label: %r" % labels)
-    label = labels[0]
-    if related(label, Atspi.RelationType.LABEL_FOR) != [slider]:
-        fail("the speed label is not the slider's label")
-    if value_text(slider) != "0.2" or label.get_name() != "0.2":
-        fail("at start the slider reads %r and the label %r" % (value_text(slider),
-                                                                label.get_name()))
+    if related(slider, Atspi.RelationType.LABELLED_BY):
+        fail("the slider is labelled by %r" % related(slider, Atspi.RelationType.LABELLED_BY))
+    label = find(app, "label", "0.2")
+    if label is None:
+        fail("no label shows the speed 0.2")
+    if value_text(slider) != "0.2" or slider.get_attributes().get("valuetext") != "0.2":
+        fail("at start the slider reads %r, %r" % (value_text(slider), slider.get_attributes()))
     keys("Tab", "End")
     wait_for("the slider at its end", lambda: value_text(slider) == "3.00")
     if label.get_name() != "3.00" or abs(slider.get_value_iface().get_current_value() - 3.0) > 1e-9:
         fail("at its end the slider is %r and the label reads %r"
              % (slider.get_value_iface().get_current_value(), label.get_name()))
+    if slider.get_attributes().get("valuetext") != "3.00":
+        fail("at its end the slider's attributes are %r" % slider.get_attributes())
     if slider.get_value_iface().get_maximum_value() != 3.0:
         fail("the slider's maximum is not 3.00")
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads the counters of the window titled "Counters" as a screen reader does, through AT-SPI,
-until their descriptions are WANT (comma-separated, top to bottom); then exits 0. Exits 1 with
-what it read when that does not happen within 30 s.
+until they are the status bars "Top counter", "Middle counter" and "Bottom counter", described
+by WANT (comma-separated, top to bottom); then exits 0. Exits 1 with what it read when that does
+not happen within 30 s.
 Usage: counters_atspi.py WANT"""
 import sys
 import time
@@ -10,7 +11,7 @@ import pyatspi
 
 
 def counters():
-    """(role, description) of each counter of the window, in the order of the tree."""
+    """(name, description) of each status bar of the window, in the order of the tree."""
     found = []
     for app in pyatspi.Registry.getDesktop(0):
         if app is None:
@@ -21,13 +22,13 @@ def counters():
             nodes = [window]
             while nodes:
                 node = nodes.pop(0)
-                if node.name == "TgcCounter":
-                    found.append((node.getRoleName(), node.description))
+                if node.getRole() == pyatspi.ROLE_STATUS_BAR:
+                    found.append((node.name, node.description))
                 nodes.extend(child for child in node if child is not None)
     return found
 
 
-want = [("status bar", text) for text in sys.argv[1].split(",")]
+want = list(zip(("Top counter", "Middle counter", "Bottom counter"), sys.argv[1].split(",")))
 deadline = time.monotonic() + 30
 while (read := counters()) != want:
     if time.monotonic() > deadline:

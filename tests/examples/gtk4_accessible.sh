@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Python example's counters as a screen reader reads them through AT-SPI, on a session bus
-# of the test's own (see run_under_xvfb): a status bar each, described by the number its wheels
-# roll to, "0.0", "0.00" and "0.0" at first and "12356.9", "2356.89" and "12356.9" after a click
+# of the test's own (see run_under_xvfb): a status bar each, named as the example names it and
+# described by the number its wheels roll to, "0.0", "0.00" and "0.0" at first and "12356.9", "2356.89" and "12356.9" after a click
 # on "12356.89".
 # Usage: gtk4_accessible.sh BUILD_DIR OUTPUT_DIR
 source "$(dirname "$0")/../e2e/lib.sh"

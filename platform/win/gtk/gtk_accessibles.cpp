@@ -203,6 +203,15 @@ void AreaValueInit(AtkValueIface* iface) {
   iface->get_range = AreaRange;
 }
 
+// The value text is the description too: Orca 43 reads a status bar's name, role and
+// description when it gets the focus and from where-am-I, but neither its text nor its value.
+const gchar* AreaDescription(AtkObject* accessible) {
+  const gchar* told = reinterpret_cast<TgcAreaAccessible*>(accessible)->told;
+  return told[0] != '\0'
+             ? told
+             : ATK_OBJECT_CLASS(tgc_area_accessible_parent_class)->get_description(accessible);
+}
+
 void AreaAccessibleFinalize(GObject* object) {
   g_free(reinterpret_cast<TgcAreaAccessible*>(object)->told);
   G_OBJECT_CLASS(tgc_area_accessible_parent_class)->finalize(object);
@@ -210,6 +219,7 @@ void AreaAccessibleFinalize(GObject* object) {
 
 void tgc_area_accessible_class_init(TgcAreaAccessibleClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = AreaAccessibleFinalize;
+  ATK_OBJECT_CLASS(klass)->get_description = AreaDescription;
 }
 void tgc_area_accessible_init(TgcAreaAccessible* accessible) { accessible->told = g_strdup(""); }
 
@@ -219,7 +229,7 @@ void tgc_area_class_init(TgcAreaClass* klass) {
 }
 void tgc_area_init(TgcArea*) {}
 
-// The value text changed: the text interface's events, then the value's.
+// The value text changed: the text interface's events, then the value's and the description's.
 void TellNewText(TgcAreaAccessible* accessible) {
   const std::string text = TextOf(accessible);
   if (text == accessible->told) return;
@@ -233,6 +243,7 @@ void TellNewText(TgcAreaAccessible* accessible) {
     g_signal_emit_by_name(accessible, "text-insert", 0, length(accessible->told), accessible->told);
   }
   g_object_notify(G_OBJECT(accessible), "accessible-value");
+  g_object_notify(G_OBJECT(accessible), "accessible-description");
 }
 
 // --- a trackbar: a scale whose accessible value is in its owner's units ---
@@ -316,7 +327,23 @@ void ScaleValueInit(AtkValueIface* iface) {
   iface->set_value = ScaleSetValue;
 }
 
-void tgc_scale_accessible_class_init(TgcScaleAccessibleClass*) {}
+// Orca 43 speaks a slider's value from the "valuetext" attribute where there is one, and
+// otherwise formats the number itself, to the increment's precision rather than as the owner
+// shows it.
+AtkAttributeSet* ScaleAttributes(AtkObject* accessible) {
+  AtkAttributeSet* attributes =
+      ATK_OBJECT_CLASS(tgc_scale_accessible_parent_class)->get_attributes(accessible);
+  const std::optional<AccessibleValue> shown = ValueOf(accessible);
+  if (!shown) return attributes;
+  auto* valueText = g_new(AtkAttribute, 1);
+  valueText->name = g_strdup("valuetext");
+  valueText->value = g_strdup(shown->text.c_str());
+  return g_slist_prepend(attributes, valueText);
+}
+
+void tgc_scale_accessible_class_init(TgcScaleAccessibleClass* klass) {
+  ATK_OBJECT_CLASS(klass)->get_attributes = ScaleAttributes;
+}
 void tgc_scale_accessible_init(TgcScaleAccessible*) {}
 
 void tgc_scale_class_init(TgcScaleClass* klass) {

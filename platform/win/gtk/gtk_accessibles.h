@@ -3,9 +3,11 @@
 // - a dialog's content, whose accessible lists only the children a user can perceive: shown
 //   ones, and no static icon without a name (a decoration);
 // - a custom window's drawing area, whose accessible has the role its owner gave it and
-//   exposes the owner's value as text (AtkText) and as a value (AtkValue, read-only);
+//   exposes the owner's value as text (AtkText), as a value (AtkValue, read-only) and, for
+//   screen readers that read neither, as its description;
 // - a trackbar's scale, whose AtkValue is its owner's value in the owner's units when the owner
-//   gave one; a value set by assistive technology moves the trackbar as the user would.
+//   gave one, with the owner's text as its value text and as its "valuetext" attribute; a value
+//   set by assistive technology moves the trackbar as the user would.
 // Each such widget knows its window's handle (SetWindowOf); an accessible whose window or
 // widget has gone reports nothing.
 #pragma once

@@ -370,6 +370,14 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   };
   g_signal_connect(display, "text-insert", G_CALLBACK(record), &inserted);
   g_signal_connect(display, "text-remove", G_CALLBACK(record), &removed);
+  std::vector<std::string> described;
+  g_signal_connect(display, "notify::accessible-description",
+                   G_CALLBACK(+[](AtkObject* accessible, GParamSpec*, gpointer into) {
+                     static_cast<std::vector<std::string>*>(into)->push_back(
+                         atk_object_get_description(accessible));
+                   }),
+                   &described);
+  EXPECT_EQ(atk_object_get_description(display), nullptr);
   win::SetAccessibleRole(custom, win::AccessibleRole::Status);
   win::SetAccessibleValue(custom, {"12356.9", 12356.9, 0.0, 99999.9});
   win::SetAccessibleValue(custom, {"7.0", 7.0, 0.0, 99999.9});
@@ -386,6 +394,11 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   atk_range_free(range);
   EXPECT_EQ(inserted, (std::vector<std::string>{"12356.9", "7.0"}));
   EXPECT_EQ(removed, std::vector<std::string>{"12356.9"});
+  // The description follows the value text, and tells of each change.
+  EXPECT_STREQ(atk_object_get_description(display), "7.0");
+  EXPECT_EQ(described, (std::vector<std::string>{"12356.9", "7.0"}));
+  win::SetAccessibleValue(custom, {"7.0", 7.0, 0.0, 99999.9});
+  EXPECT_EQ(described.size(), 2U);
 
   std::vector<std::string> announced;
   g_signal_connect(display, "announcement", G_CALLBACK(+[](AtkObject*, gchar* said, gpointer into) {
@@ -407,10 +420,22 @@ TEST_F(GtkBackendTest, AccessiblesCarryTheRoleValueLabelAndAnnouncementsOfTheCor
   range = atk_value_get_range(ATK_VALUE(slider));
   EXPECT_EQ(atk_range_get_upper_limit(range), 300.0);
   atk_range_free(range);
+  const auto valueTextAttribute = [slider] {
+    AtkAttributeSet* attributes = atk_object_get_attributes(slider);
+    std::vector<std::string> found;
+    for (GSList* link = attributes; link != nullptr; link = link->next) {
+      const auto* attribute = static_cast<AtkAttribute*>(link->data);
+      if (std::string(attribute->name) == "valuetext") found.emplace_back(attribute->value);
+    }
+    atk_attribute_set_free(attributes);
+    return found;
+  };
+  EXPECT_EQ(valueTextAttribute(), std::vector<std::string>{});
   win::SetAccessibleValue(trackbar, {"3.00", 3.0, 0.2, 3.0});
   atk_value_get_value_and_text(ATK_VALUE(slider), &number, &text);
   EXPECT_EQ(number, 3.0);
   EXPECT_EQ(Taken(text), "3.00");
+  EXPECT_EQ(valueTextAttribute(), std::vector<std::string>{"3.00"});
   atk_value_set_value(ATK_VALUE(slider), 0.5);
   EXPECT_EQ(SendMessage(trackbar, TBM_GETPOS, 0, 0), 50);
   EXPECT_EQ(seen.hscrolls, std::vector<WPARAM>{MAKEWPARAM(TB_THUMBPOSITION, 50)});
