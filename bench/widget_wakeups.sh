@@ -19,10 +19,22 @@ trap 'kill $server 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=$display GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=1
 
-# Context switches of every thread of process $1; threads that ended took theirs with them.
+# One line for each thread of process $1: its id and its context switches.
 switches() {
-  cat /proc/"$1"/task/*/status 2>/dev/null |
-    awk '/^(non)?voluntary_ctxt_switches:/ { n += $2 } END { print n }'
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches:/ { n += $2 }
+      END { if (NR) print tid, n }' "$task"/status 2>/dev/null || true
+  done
+}
+
+# The wake-ups between two readings of switches: each thread's growth, all of a new thread's,
+# and one for each thread that ended (the wake that ended it), whose count went with it; then
+# how many threads ended.
+wakeups() {
+  awk 'NR == FNR { before[$1] = $2; next }
+    { n += $2 - before[$1]; delete before[$1] }
+    END { for (tid in before) ended++; print n + ended, ended + 0 }' "$1" "$2"
 }
 
 # User and system time of process $1 in clock ticks: the 12th and 13th fields after the command.
@@ -31,8 +43,8 @@ cpu_ticks() {
 }
 
 measure() {
-  local kind=$1 count=$2 log session pid
-  log=$(mktemp)
+  local kind=$1 count=$2 log session pid before after
+  log=$(mktemp) before=$(mktemp) after=$(mktemp)
   dbus-run-session -- "$program" "$kind" "$count" >"$log" 2>/dev/null &
   session=$!
   for ((i = 0; i < 600; i++)); do
@@ -40,24 +52,28 @@ measure() {
     [ -z "$pid" ] || break
     sleep 0.1
   done
-  rm -f "$log"
   if [ -z "$pid" ]; then
     echo "$kind $count: did not come to rest within a minute" >&2
+    rm -f "$log" "$before" "$after"
     kill "$session"
     return 1
   fi
   sleep 1
-  local s0 c0 t0 s1 c1 t1
-  s0=$(switches "$pid") c0=$(cpu_ticks "$pid") t0=$(date +%s.%N)
+  local c0 t0 c1 t1 woken ended
+  switches "$pid" >"$before"
+  c0=$(cpu_ticks "$pid") t0=$(date +%s.%N)
   sleep "$seconds"
-  s1=$(switches "$pid") c1=$(cpu_ticks "$pid") t1=$(date +%s.%N)
+  switches "$pid" >"$after"
+  c1=$(cpu_ticks "$pid") t1=$(date +%s.%N)
+  read -r woken ended < <(wakeups "$before" "$after")
+  rm -f "$log" "$before" "$after"
   kill "$pid"
   wait "$session" || true
-  awk -v kind="$kind" -v count="$count" -v s="$((s1 - s0))" -v c="$((c1 - c0))" -v hz="$hz" \
+  awk -v kind="$kind" -v count="$count" -v s="$woken" -v ended="$ended" -v c="$((c1 - c0))" -v hz="$hz" \
     -v t0="$t0" -v t1="$t1" 'BEGIN {
       t = t1 - t0
-      printf "%-8s %3d  at rest %.0f s: %6.2f wake-ups/s  cpu %.3f %%\n", kind, count, t, s / t,
-        100 * c / hz / t
+      printf "%-8s %3d  at rest %.0f s: %6.2f wake-ups/s  cpu %.3f %%  threads ended %d\n", kind,
+        count, t, s / t, 100 * c / hz / t, ended
     }'
 }
 
