@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "counter/counter_face.h"
 #include "counter/counter_state.h"
-#include "counter/face_style.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -321,23 +319,18 @@ void tgc_counter_constructed(GObject* object) {
   TgcCounterPrivate& priv = Private(self);
   CounterState& state = priv.state;
   const std::int32_t asked = priv.decimalCountAsked;
-  // A style with a decimal count of its own (the red drums) shows that count whatever is asked;
-  // BuildWheels writes it.
-  const std::optional<std::int32_t>& styleDecimals = FaceStyleOf(state.style).presets.decimalCount;
-  if (styleDecimals) {
-    const std::int32_t shown = std::min(*styleDecimals, state.digitCount);
-    if (asked != kStyleDecimalCount && asked != shown) {
-      g_warning("TgcCounter: style %d always shows %d decimal wheels; decimal-count %d ignored",
-                state.style, shown, asked);
-    }
-  } else if (asked > state.digitCount) {
-    g_warning("TgcCounter: decimal-count %d is more than digit-count %d; %d used", asked,
-              state.digitCount, state.digitCount);
-    state.decimalCount = state.digitCount;
-  } else if (asked != kStyleDecimalCount) {
-    state.decimalCount = asked;
-  }
+  if (asked != kStyleDecimalCount) state.decimalCount = std::min(asked, state.digitCount);
+  // A style with a decimal count of its own (the red drums) writes it over the one asked for.
   state.BuildWheels();
+  if (asked != kStyleDecimalCount && asked != state.decimalCount) {
+    if (asked > state.digitCount && state.decimalCount == state.digitCount) {
+      g_warning("TgcCounter: decimal-count %d is more than digit-count %d; %d used", asked,
+                state.digitCount, state.digitCount);
+    } else {
+      g_warning("TgcCounter: style %d always shows %d decimal wheels; decimal-count %d ignored",
+                state.style, state.decimalCount, asked);
+    }
+  }
   // The first face shows every wheel at 0, whatever the value: the value rolls in from the
   // first due step on.
   state.lastTick = win::PerformanceCount();

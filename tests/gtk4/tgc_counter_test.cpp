@@ -54,7 +54,11 @@ void RunFor(guint milliseconds) {
   bool over = false;
   g_timeout_add(
       milliseconds,
-      [](gpointer data) -> gboolean { return *static_cast<bool*>(data) = true, FALSE; }, &over);
+      [](gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &over);
   while (!over) g_main_context_iteration(nullptr, TRUE);
 }
 
@@ -145,6 +149,7 @@ TEST_F(TgcCounterTest, ConstructionPropertiesAreReadBackAndOutOfRangeOnesAreRefu
       {"style 1 asked for its two", 1, 6, 2, 1, 6, 2, false},
       {"style 1 asked for none", 1, 6, 0, 1, 6, 2, true},
       {"style 1 asked for three", 1, 6, 3, 1, 6, 2, true},
+      {"style 1 asked for more than its wheels", 1, 6, 7, 1, 6, 2, true},
       {"style 1 on one wheel", 1, 1, std::nullopt, 1, 1, 1, false},
       {"style 1 on one wheel asked for its one", 1, 1, 1, 1, 1, 1, false},
       {"style 1 on one wheel asked for two", 1, 1, 2, 1, 1, 1, true},
@@ -168,7 +173,7 @@ TEST_F(TgcCounterTest, ConstructionPropertiesAreReadBackAndOutOfRangeOnesAreRefu
     EXPECT_EQ(tgc_counter_get_decimal_count(counter), c.wantDecimals);
     EXPECT_EQ(TgcCounterStateForTesting(counter).wheels.size(),
               static_cast<std::size_t>(c.wantDigits));
-    EXPECT_EQ(warnings.count > 0, c.warns);
+    EXPECT_EQ(warnings.count, c.warns ? 1 : 0);
     g_object_unref(widget);
   }
 }
