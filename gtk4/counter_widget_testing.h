@@ -1,9 +1,9 @@
 // What the widget's tests read beyond its public interface: the model behind a TgcCounter and
-// whether its animation timer runs. Not exported from the shared library.
+// whether it has a tick callback on the frame clock. Not exported from the shared library.
 #pragma once
 
 #include "counter/counter_state.h"
 #include "gtk4/tgc_counter.h"
 
 const CounterState& TgcCounterStateForTesting(TgcCounter* self);
-bool TgcCounterTimerRunning(TgcCounter* self);
+bool TgcCounterTicking(TgcCounter* self);

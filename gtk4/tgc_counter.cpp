@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -24,14 +25,17 @@ using namespace win;
 
 namespace {
 
-// The counter window's timer interval: a step falls due every 60 ms at most, so a tick every
-// 25 ms keeps the steps within a quarter of their interval.
-constexpr guint kTickIntervalMs = 25;
+// The slowest step: a wheel's full turn of ten digits in 10,000 steps, ten minutes at one step
+// every 60 ms. Slower, a counter would take hours or years to rest, which no reader waits for.
+constexpr double kMinStep = 0.001;
 
 // One natural wheel is 54 by 52 pixels: the proportions of the demo's faces.
 constexpr int kNaturalWheelWidth = 54;
 constexpr int kNaturalHeight = 52;
 constexpr int kMaxDigitCount = 64;
+// decimal-count's default: as many decimal wheels as the style has, CounterState's count where
+// the style has none of its own.
+constexpr int kStyleDecimalCount = -1;
 // cairo's largest image side.
 constexpr int kMaxSurfaceSide = 32767;
 
@@ -82,25 +86,28 @@ class SignalConnection {
   gulong id_ = 0;
 };
 
-// A GLib timeout that this object alone starts and removes.
-class Timeout {
+// A widget's tick callback that this object alone adds and removes.
+class TickCallback {
  public:
-  Timeout() = default;
-  ~Timeout() { Stop(); }
-  Timeout(const Timeout&) = delete;
-  Timeout& operator=(const Timeout&) = delete;
+  TickCallback() = default;
+  ~TickCallback() { Stop(); }
+  TickCallback(const TickCallback&) = delete;
+  TickCallback& operator=(const TickCallback&) = delete;
 
-  void Start(guint intervalMs, GSourceFunc callback, gpointer data) {
-    Stop();
-    id_ = g_timeout_add(intervalMs, callback, data);
+  void Start(GtkWidget* widget, GtkTickCallback callback) {
+    if (Running()) return;
+    widget_ = widget;
+    id_ = gtk_widget_add_tick_callback(widget, callback, nullptr, nullptr);
   }
+  // Safe from within the callback itself: GTK drops a callback removed while it runs.
   void Stop() {
-    if (id_ != 0) g_source_remove(id_);
+    if (id_ != 0) gtk_widget_remove_tick_callback(widget_, id_);
     id_ = 0;
   }
   bool Running() const { return id_ != 0; }
 
  private:
+  GtkWidget* widget_ = nullptr;
   guint id_ = 0;
 };
 
@@ -115,25 +122,42 @@ struct PaintedFace {
 
 }  // namespace
 
-// Everything the widget holds beyond its GObject part. The graphics session comes first, so
-// that it ends after everything drawn with it.
-struct CounterWidget {
+// The counter's private state: everything it holds beyond its GObject part. The graphics
+// session comes first, so that it ends after everything drawn with it.
+struct TgcCounterPrivate {
   GraphicsSession graphics;
   CounterState state;
   PaintedFace face;
   bool faceStale = true;  // a wheel moved since the face was painted
-  Timeout timer;          // the animation steps, while mapped
+  // The animation steps: only while mapped and a wheel has still to move, so that a counter at
+  // rest keeps the frame clock idle.
+  TickCallback tick;
   // Set by a new value, cleared by the `rested` signal that follows it.
   bool restPending = false;
+  // The decimal-count property as made, -1 for the style's own count: GObject sets a construct
+  // property's default where none is given, so the default must tell itself apart.
+  std::int32_t decimalCountAsked = kStyleDecimalCount;
   SignalConnection animationSetting;
 };
 
 struct _TgcCounter {
   GtkWidget parent_instance;
-  CounterWidget* widget;
+  TgcCounterPrivate* priv;
 };
 
-G_DEFINE_TYPE(TgcCounter, tgc_counter, GTK_TYPE_WIDGET)
+G_DEFINE_FINAL_TYPE(TgcCounter, tgc_counter, GTK_TYPE_WIDGET)
+
+GType tgc_counter_style_get_type(void) {
+  static const GEnumValue values[] = {
+      {TGC_COUNTER_STYLE_SEPARATED, "TGC_COUNTER_STYLE_SEPARATED", "separated"},
+      {TGC_COUNTER_STYLE_RED_DECIMALS, "TGC_COUNTER_STYLE_RED_DECIMALS", "red-decimals"},
+      {TGC_COUNTER_STYLE_ROUNDED, "TGC_COUNTER_STYLE_ROUNDED", "rounded"},
+      {0, nullptr, nullptr},
+  };
+  // A function's static is made once, under a lock, as GType registration requires.
+  static const GType type = g_enum_register_static("TgcCounterStyle", values);
+  return type;
+}
 
 namespace {
 
@@ -150,12 +174,12 @@ GParamSpec* properties[kPropCount];
 enum Signal { kSignalRested, kSignalCount };
 guint signals[kSignalCount];
 
-CounterWidget& Widget(TgcCounter* self) { return *self->widget; }
+TgcCounterPrivate& Private(TgcCounter* self) { return *self->priv; }
 
 // The number the wheels roll to, as a status display tells it: GTK 4.8 hands a custom widget's
 // description to AT-SPI; the value text is there for toolkits that expose it.
 void Describe(TgcCounter* self) {
-  const std::string text = TargetText(Widget(self).state);
+  const std::string text = TargetText(Private(self).state);
   gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
                                  text.c_str(), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, text.c_str(),
                                  -1);
@@ -174,30 +198,44 @@ void OnAnimationSettingChanged(GtkSettings* settings, GParamSpec*, gpointer) {
   FollowAnimationSetting(settings);
 }
 
-gboolean OnTick(gpointer data) {
-  TgcCounter* self = TGC_COUNTER(data);
-  CounterWidget& widget = Widget(self);
-  const bool due = StepDue(widget.state);
-  const bool moved = AdvanceWheels(widget.state);
+// Runs on every frame while the wheels roll, so frames come no faster than the display shows
+// them; a step is taken only on the frames where one falls due, as on the counter window's timer.
+gboolean OnTick(GtkWidget* widget, GdkFrameClock*, gpointer) {
+  TgcCounter* self = TGC_COUNTER(widget);
+  TgcCounterPrivate& priv = Private(self);
+  const bool due = StepDue(priv.state);
+  const bool moved = AdvanceWheels(priv.state);
   if (moved) {
-    widget.faceStale = true;
-    widget.restPending = true;
+    priv.faceStale = true;
+    priv.restPending = true;
     gtk_widget_queue_draw(GTK_WIDGET(self));
   }
   // Every step that fell due wrote each wheel's target: no formatting is needed to see them all
   // arrived.
-  if (due && widget.restPending && WheelsAtTargets(widget.state)) {
-    widget.restPending = false;
+  if (due && priv.restPending && WheelsAtTargets(priv.state)) {
+    priv.restPending = false;
     g_signal_emit(self, signals[kSignalRested], 0);
   }
-  return G_SOURCE_CONTINUE;
+  // A handler of `rested` may have set a new value, which rolls on with this same callback.
+  if (priv.restPending) return G_SOURCE_CONTINUE;
+  priv.tick.Stop();
+  return G_SOURCE_REMOVE;
+}
+
+// Asks for frames while a wheel has still to move and the counter is on screen; unmapped, the
+// wheels wait where they stand.
+void RollOnScreen(TgcCounter* self) {
+  TgcCounterPrivate& priv = Private(self);
+  if (priv.restPending && gtk_widget_get_mapped(GTK_WIDGET(self))) {
+    priv.tick.Start(GTK_WIDGET(self), OnTick);
+  }
 }
 
 // Paints the face at width x height pixels for a screen of `scale`, into a new texture: a
 // texture never changes once made, and the last one stays in the render tree until replaced.
-void PaintFace(CounterWidget& widget, int width, int height, int scale) {
-  widget.face = PaintedFace{nullptr, width, height, scale};
-  widget.faceStale = false;
+void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale) {
+  priv.face = PaintedFace{nullptr, width, height, scale};
+  priv.faceStale = false;
   if (width > kMaxSurfaceSide / scale || height > kMaxSurfaceSide / scale) return;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
                      cairo_surface_destroy);
@@ -215,7 +253,7 @@ void PaintFace(CounterWidget& widget, int width, int height, int scale) {
     win::SetDesktopScale(scale);
     DrawCounterFace(
         Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
-        widget.state, &graphics);
+        priv.state, &graphics);
   }
   cairo_surface_flush(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
@@ -227,19 +265,19 @@ void PaintFace(CounterWidget& widget, int width, int height, int scale) {
           reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release()),
       g_bytes_unref);
   // GDK_MEMORY_DEFAULT is cairo's premultiplied ARGB32 in the machine's byte order.
-  widget.face.texture.reset(gdk_memory_texture_new(
-      width * scale, height * scale, GDK_MEMORY_DEFAULT, bytes.get(), static_cast<gsize>(stride)));
+  priv.face.texture.reset(gdk_memory_texture_new(width * scale, height * scale, GDK_MEMORY_DEFAULT,
+                                                 bytes.get(), static_cast<gsize>(stride)));
 }
 
-void tgc_counter_snapshot(GtkWidget* gtkWidget, GtkSnapshot* snapshot) {
-  CounterWidget& widget = Widget(TGC_COUNTER(gtkWidget));
-  const int width = gtk_widget_get_width(gtkWidget);
-  const int height = gtk_widget_get_height(gtkWidget);
-  const int scale = gtk_widget_get_scale_factor(gtkWidget);
+void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
+  TgcCounterPrivate& priv = Private(TGC_COUNTER(widget));
+  const int width = gtk_widget_get_width(widget);
+  const int height = gtk_widget_get_height(widget);
+  const int scale = gtk_widget_get_scale_factor(widget);
   if (width <= 0 || height <= 0) return;
-  const PaintedFace& face = widget.face;
-  if (widget.faceStale || face.width != width || face.height != height || face.scale != scale) {
-    PaintFace(widget, width, height, scale);
+  const PaintedFace& face = priv.face;
+  if (priv.faceStale || face.width != width || face.height != height || face.scale != scale) {
+    PaintFace(priv, width, height, scale);
   }
   if (face.texture == nullptr) return;
   const graphene_rect_t bounds =
@@ -247,9 +285,9 @@ void tgc_counter_snapshot(GtkWidget* gtkWidget, GtkSnapshot* snapshot) {
   gtk_snapshot_append_texture(snapshot, face.texture.get(), &bounds);
 }
 
-void tgc_counter_measure(GtkWidget* gtkWidget, GtkOrientation orientation, int, int* minimum,
+void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
                          int* natural, int* minimumBaseline, int* naturalBaseline) {
-  const CounterState& state = Widget(TGC_COUNTER(gtkWidget)).state;
+  const CounterState& state = Private(TGC_COUNTER(widget)).state;
   *natural = orientation == GTK_ORIENTATION_HORIZONTAL ? kNaturalWheelWidth * state.digitCount
                                                        : kNaturalHeight;
   *minimum = *natural / 2;
@@ -257,34 +295,42 @@ void tgc_counter_measure(GtkWidget* gtkWidget, GtkOrientation orientation, int, 
   *naturalBaseline = -1;
 }
 
-void tgc_counter_map(GtkWidget* gtkWidget) {
-  GTK_WIDGET_CLASS(tgc_counter_parent_class)->map(gtkWidget);
-  TgcCounter* self = TGC_COUNTER(gtkWidget);
-  CounterWidget& widget = Widget(self);
-  GtkSettings* settings = gtk_widget_get_settings(gtkWidget);
+void tgc_counter_map(GtkWidget* widget) {
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->map(widget);
+  TgcCounter* self = TGC_COUNTER(widget);
+  TgcCounterPrivate& priv = Private(self);
+  GtkSettings* settings = gtk_widget_get_settings(widget);
   FollowAnimationSetting(settings);
-  widget.animationSetting = SignalConnection(settings, "notify::gtk-enable-animations",
-                                             G_CALLBACK(OnAnimationSettingChanged), nullptr);
-  widget.timer.Start(kTickIntervalMs, OnTick, self);
+  priv.animationSetting = SignalConnection(settings, "notify::gtk-enable-animations",
+                                           G_CALLBACK(OnAnimationSettingChanged), nullptr);
+  RollOnScreen(self);
 }
 
-void tgc_counter_unmap(GtkWidget* gtkWidget) {
-  CounterWidget& widget = Widget(TGC_COUNTER(gtkWidget));
-  widget.timer.Stop();
-  widget.animationSetting = SignalConnection();
-  GTK_WIDGET_CLASS(tgc_counter_parent_class)->unmap(gtkWidget);
+void tgc_counter_unmap(GtkWidget* widget) {
+  TgcCounterPrivate& priv = Private(TGC_COUNTER(widget));
+  priv.tick.Stop();
+  priv.animationSetting = SignalConnection();
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->unmap(widget);
 }
 
 void tgc_counter_constructed(GObject* object) {
   G_OBJECT_CLASS(tgc_counter_parent_class)->constructed(object);
   TgcCounter* self = TGC_COUNTER(object);
-  CounterState& state = Widget(self).state;
-  if (state.decimalCount > state.digitCount) {
-    g_warning("TgcCounter: decimal-count %d is more than digit-count %d; %d used",
-              state.decimalCount, state.digitCount, state.digitCount);
-    state.decimalCount = state.digitCount;
-  }
+  TgcCounterPrivate& priv = Private(self);
+  CounterState& state = priv.state;
+  const std::int32_t asked = priv.decimalCountAsked;
+  if (asked != kStyleDecimalCount) state.decimalCount = std::min(asked, state.digitCount);
+  // A style with a decimal count of its own (the red drums) writes it over the one asked for.
   state.BuildWheels();
+  if (asked != kStyleDecimalCount && asked != state.decimalCount) {
+    if (asked > state.digitCount && state.decimalCount == state.digitCount) {
+      g_warning("TgcCounter: decimal-count %d is more than digit-count %d; %d used", asked,
+                state.digitCount, state.digitCount);
+    } else {
+      g_warning("TgcCounter: style %d always shows %d decimal wheels; decimal-count %d ignored",
+                state.style, state.decimalCount, asked);
+    }
+  }
   // The first face shows every wheel at 0, whatever the value: the value rolls in from the
   // first due step on.
   state.lastTick = win::PerformanceCount();
@@ -293,13 +339,13 @@ void tgc_counter_constructed(GObject* object) {
 
 void tgc_counter_finalize(GObject* object) {
   TgcCounter* self = TGC_COUNTER(object);
-  delete self->widget;
+  delete self->priv;
   G_OBJECT_CLASS(tgc_counter_parent_class)->finalize(object);
 }
 
 void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   TgcCounter* self = TGC_COUNTER(object);
-  const CounterState& state = Widget(self).state;
+  const CounterState& state = Private(self).state;
   switch (id) {
     case kPropValue:
       g_value_set_double(value, state.value);
@@ -308,7 +354,7 @@ void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSp
       g_value_set_double(value, state.step);
       break;
     case kPropStyle:
-      g_value_set_int(value, state.style);
+      g_value_set_enum(value, state.style);
       break;
     case kPropDigitCount:
       g_value_set_int(value, state.digitCount);
@@ -323,7 +369,8 @@ void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSp
 
 void tgc_counter_set_property(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
   TgcCounter* self = TGC_COUNTER(object);
-  CounterState& state = Widget(self).state;
+  TgcCounterPrivate& priv = Private(self);
+  CounterState& state = priv.state;
   switch (id) {
     case kPropValue:
       tgc_counter_set_value(self, g_value_get_double(value));
@@ -333,13 +380,13 @@ void tgc_counter_set_property(GObject* object, guint id, const GValue* value, GP
       break;
     // Fixed once the wheels are built, in `constructed`.
     case kPropStyle:
-      state.style = g_value_get_int(value);
+      state.style = g_value_get_enum(value);
       break;
     case kPropDigitCount:
       state.digitCount = g_value_get_int(value);
       break;
     case kPropDecimalCount:
-      state.decimalCount = g_value_get_int(value);
+      priv.decimalCountAsked = g_value_get_int(value);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -372,17 +419,19 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
       static_cast<GParamFlags>(G_PARAM_READWRITE | G_PARAM_CONSTRUCT_ONLY | G_PARAM_STATIC_STRINGS);
   properties[kPropValue] = g_param_spec_double("value", "Value", "The number the wheels roll to",
                                                -G_MAXDOUBLE, G_MAXDOUBLE, defaults.value, flags);
-  properties[kPropStep] =
-      g_param_spec_double("step", "Step", "Digits a moving wheel turns per animation step",
-                          G_MINDOUBLE, G_MAXDOUBLE, defaults.step, flags);
-  properties[kPropStyle] =
-      g_param_spec_int("style", "Style", "The face's look", 0, 2, defaults.style, constructOnly);
+  properties[kPropStep] = g_param_spec_double(
+      "step", "Step",
+      "Digits a moving wheel turns per animation step, at least 0.001: a wheel's "
+      "full turn in 10,000 steps, ten minutes",
+      kMinStep, G_MAXDOUBLE, defaults.step, flags);
+  properties[kPropStyle] = g_param_spec_enum("style", "Style", "The face's look",
+                                             TGC_TYPE_COUNTER_STYLE, defaults.style, constructOnly);
   properties[kPropDigitCount] =
       g_param_spec_int("digit-count", "Digit count", "Number of wheels", 1, kMaxDigitCount,
                        defaults.digitCount, constructOnly);
-  properties[kPropDecimalCount] =
-      g_param_spec_int("decimal-count", "Decimal count", "Wheels that show decimal places", 0,
-                       kMaxDigitCount, defaults.decimalCount, constructOnly);
+  properties[kPropDecimalCount] = g_param_spec_int(
+      "decimal-count", "Decimal count", "Wheels that show decimal places; -1 for the style's own",
+      kStyleDecimalCount, kMaxDigitCount, kStyleDecimalCount, constructOnly);
   g_object_class_install_properties(objectClass, kPropCount, properties);
 
   signals[kSignalRested] = g_signal_new("rested", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
@@ -390,65 +439,67 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
 }
 
 static void tgc_counter_init(TgcCounter* self) {
-  self->widget = new CounterWidget;
+  self->priv = new TgcCounterPrivate;
   // On a screen of another scale the face is painted again, even at rest, so that it is never
   // shown enlarged or reduced.
   g_signal_connect(self, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), nullptr);
 }
 
-GtkWidget* tgc_counter_new(int style) {
+GtkWidget* tgc_counter_new(TgcCounterStyle style) {
   return GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, nullptr));
 }
 
 double tgc_counter_get_value(TgcCounter* self) {
   g_return_val_if_fail(TGC_IS_COUNTER(self), 0.0);
-  return Widget(self).state.value;
+  return Private(self).state.value;
 }
 
 void tgc_counter_set_value(TgcCounter* self, double value) {
   g_return_if_fail(TGC_IS_COUNTER(self));
   g_return_if_fail(std::isfinite(value));
-  CounterWidget& widget = Widget(self);
+  TgcCounterPrivate& priv = Private(self);
   // Bit for bit, so that 0.0 after -0.0 counts as new, as it prints differently.
-  if (std::bit_cast<std::uint64_t>(widget.state.value) == std::bit_cast<std::uint64_t>(value)) {
+  if (std::bit_cast<std::uint64_t>(priv.state.value) == std::bit_cast<std::uint64_t>(value)) {
     return;
   }
-  widget.state.value = value;
-  widget.restPending = true;
+  priv.state.value = value;
+  priv.restPending = true;
+  RollOnScreen(self);
   Describe(self);
   g_object_notify_by_pspec(G_OBJECT(self), properties[kPropValue]);
 }
 
 double tgc_counter_get_step(TgcCounter* self) {
   g_return_val_if_fail(TGC_IS_COUNTER(self), 0.0);
-  return Widget(self).state.step;
+  return Private(self).state.step;
 }
 
 void tgc_counter_set_step(TgcCounter* self, double step) {
   g_return_if_fail(TGC_IS_COUNTER(self));
-  // A step of 0, below 0 or NaN would keep the wheels from ever arriving.
-  g_return_if_fail(std::isfinite(step) && step > 0.0);
-  CounterWidget& widget = Widget(self);
-  if (widget.state.step == step) return;
-  widget.state.step = step;
+  // A step of 0, below 0 or NaN would keep the wheels from ever arriving, and a step below
+  // kMinStep from arriving within a reader's patience.
+  g_return_if_fail(std::isfinite(step) && step >= kMinStep);
+  TgcCounterPrivate& priv = Private(self);
+  if (priv.state.step == step) return;
+  priv.state.step = step;
   g_object_notify_by_pspec(G_OBJECT(self), properties[kPropStep]);
 }
 
-int tgc_counter_get_style(TgcCounter* self) {
-  g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
-  return Widget(self).state.style;
+TgcCounterStyle tgc_counter_get_style(TgcCounter* self) {
+  g_return_val_if_fail(TGC_IS_COUNTER(self), TGC_COUNTER_STYLE_SEPARATED);
+  return static_cast<TgcCounterStyle>(Private(self).state.style);
 }
 
 int tgc_counter_get_digit_count(TgcCounter* self) {
   g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
-  return Widget(self).state.digitCount;
+  return Private(self).state.digitCount;
 }
 
 int tgc_counter_get_decimal_count(TgcCounter* self) {
   g_return_val_if_fail(TGC_IS_COUNTER(self), 0);
-  return Widget(self).state.decimalCount;
+  return Private(self).state.decimalCount;
 }
 
-const CounterState& TgcCounterStateForTesting(TgcCounter* self) { return Widget(self).state; }
+const CounterState& TgcCounterStateForTesting(TgcCounter* self) { return Private(self).state; }
 
-bool TgcCounterTimerRunning(TgcCounter* self) { return Widget(self).timer.Running(); }
+bool TgcCounterTicking(TgcCounter* self) { return Private(self).tick.Running(); }

@@ -18,6 +18,26 @@ G_BEGIN_DECLS
 #define TGC_GTK4_API
 #endif
 
+/**
+ * TgcCounterStyle:
+ * @TGC_COUNTER_STYLE_SEPARATED: square cells apart, with a line in every gap
+ * @TGC_COUNTER_STYLE_RED_DECIMALS: square cells side by side, with two decimal wheels on red
+ *   drums
+ * @TGC_COUNTER_STYLE_ROUNDED: rounded and antialiased, cells side by side
+ *
+ * The looks of a counter's face. Their values are the style numbers 0, 1 and 2, which C callers
+ * may pass as they are.
+ */
+typedef enum {
+  TGC_COUNTER_STYLE_SEPARATED = 0,
+  TGC_COUNTER_STYLE_RED_DECIMALS = 1,
+  TGC_COUNTER_STYLE_ROUNDED = 2,
+} TgcCounterStyle;
+
+#define TGC_TYPE_COUNTER_STYLE (tgc_counter_style_get_type())
+TGC_GTK4_API
+GType tgc_counter_style_get_type(void) G_GNUC_CONST;
+
 #define TGC_TYPE_COUNTER (tgc_counter_get_type())
 
 /**
@@ -28,8 +48,9 @@ G_BEGIN_DECLS
  * Set #TgcCounter:value and the wheels roll there by themselves, one step every 60 ms at most,
  * each moving wheel turning #TgcCounter:step digits per step; #TgcCounter::rested tells when
  * every wheel has arrived. Where the desktop turns animations off
- * (#GtkSettings:gtk-enable-animations), a new value shows at once, in one step. The widget animates
- * only while it is mapped.
+ * (#GtkSettings:gtk-enable-animations), a new value shows at once, in one step. The wheels move
+ * on the frame clock, only while the widget is mapped and a wheel has still to move: at rest the
+ * widget asks for no frames and wakes nothing.
  *
  * #TgcCounter:style, #TgcCounter:digit-count and #TgcCounter:decimal-count are fixed when the
  * widget is made. Its natural size is 54 pixels per wheel by 52 (324 × 52 for six wheels), and
@@ -48,14 +69,14 @@ G_BEGIN_DECLS
 /**
  * TgcCounter:step:
  *
- * How many digits a moving wheel turns per animation step: above 0 and finite.
+ * How many digits a moving wheel turns per animation step: finite and at least 0.001, so that a
+ * wheel's full turn of ten digits takes 10,000 steps at most, ten minutes at one step every 60 ms.
  */
 
 /**
  * TgcCounter:style:
  *
- * The face's look, fixed when the widget is made: 0 square cells apart with lines between them,
- * 1 square cells side by side with two decimal wheels on red drums, 2 rounded and antialiased.
+ * The face's look, fixed when the widget is made.
  */
 
 /**
@@ -68,7 +89,9 @@ G_BEGIN_DECLS
  * TgcCounter:decimal-count:
  *
  * How many of the rightmost wheels show decimal places, 0 to #TgcCounter:digit-count, fixed
- * when the widget is made. Style 1 always has two (one on a one-wheel counter).
+ * when the widget is made; -1, the default, for the style's own: one, or two in
+ * %TGC_COUNTER_STYLE_RED_DECIMALS (one on a one-wheel counter). That style always shows its own
+ * and warns of any other count given.
  */
 
 /**
@@ -83,15 +106,16 @@ G_DECLARE_FINAL_TYPE(TgcCounter, tgc_counter, TGC, COUNTER, GtkWidget)
 
 /**
  * tgc_counter_new:
- * @style: the face's look: 0, 1 or 2
+ * @style: the face's look
  *
- * Makes a counter of six wheels, one of them decimal (two in style 1), at 0.
+ * Makes a counter of six wheels, one of them decimal (two in %TGC_COUNTER_STYLE_RED_DECIMALS),
+ * at 0.
  * Other wheel counts are set as construct properties with g_object_new().
  *
  * Returns: (transfer floating): a new #TgcCounter
  */
 TGC_GTK4_API
-GtkWidget* tgc_counter_new(int style);
+GtkWidget* tgc_counter_new(TgcCounterStyle style);
 
 /**
  * tgc_counter_get_value:
@@ -124,7 +148,7 @@ double tgc_counter_get_step(TgcCounter* self);
 /**
  * tgc_counter_set_step:
  * @self: a #TgcCounter
- * @step: digits per animation step, a finite number above 0
+ * @step: digits per animation step, a finite number of at least 0.001
  *
  * Sets how fast the wheels roll. Anything else is refused with a critical warning.
  */
@@ -135,10 +159,10 @@ void tgc_counter_set_step(TgcCounter* self, double step);
  * tgc_counter_get_style:
  * @self: a #TgcCounter
  *
- * Returns: the face's look, 0, 1 or 2
+ * Returns: the face's look
  */
 TGC_GTK4_API
-int tgc_counter_get_style(TgcCounter* self);
+TgcCounterStyle tgc_counter_get_style(TgcCounter* self);
 
 /**
  * tgc_counter_get_digit_count:

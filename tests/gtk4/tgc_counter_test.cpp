@@ -1,16 +1,19 @@
-// TgcCounter on a real display: its properties and what it refuses, the rested signal, the
-// timer that runs only while mapped, the desktop's animation setting, and its natural size.
+// TgcCounter on a real display: its properties and what it refuses, its style names, the rested
+// signal, the tick callback that runs only while wheels roll on a mapped counter and the steps it
+// takes, the desktop's animation setting, and its natural size.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "gtk4/tgc_counter.h"
+#include "platform/win/perf_counter.h"
 
 namespace {
 
@@ -46,15 +49,43 @@ bool RunUntil(Done done) {
   return done();
 }
 
-// Lets the main loop run through `count` intervals of the counter's 25 ms tick.
-void RunTicks(int count) {
-  int fired = 0;
-  const guint timer = g_timeout_add(
-      25, [](gpointer data) -> gboolean { return ++*static_cast<int*>(data), G_SOURCE_CONTINUE; },
-      &fired);
-  while (fired < count) g_main_context_iteration(nullptr, TRUE);
-  g_source_remove(timer);
+// Lets the main loop run for `milliseconds`, whatever else wakes it or not.
+void RunFor(guint milliseconds) {
+  bool over = false;
+  g_timeout_add(
+      milliseconds,
+      [](gpointer data) -> gboolean {
+        *static_cast<bool*>(data) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &over);
+  while (!over) g_main_context_iteration(nullptr, TRUE);
 }
+
+// Counts the frames of a widget's frame clock: the update phase, in which tick callbacks run,
+// and the paint phase, which every drawn frame goes through.
+class FrameCounter {
+ public:
+  explicit FrameCounter(GtkWidget* widget) : clock_(gtk_widget_get_frame_clock(widget)) {
+    const GCallback count = G_CALLBACK(+[](GdkFrameClock*, int* frames) { ++*frames; });
+    updateId_ = g_signal_connect(clock_, "update", count, &updates);
+    paintId_ = g_signal_connect(clock_, "paint", count, &paints);
+  }
+  ~FrameCounter() {
+    g_signal_handler_disconnect(clock_, updateId_);
+    g_signal_handler_disconnect(clock_, paintId_);
+  }
+  FrameCounter(const FrameCounter&) = delete;
+  FrameCounter& operator=(const FrameCounter&) = delete;
+
+  int updates = 0;
+  int paints = 0;
+
+ private:
+  GdkFrameClock* clock_;
+  gulong updateId_;
+  gulong paintId_;
+};
 
 std::vector<double> Positions(TgcCounter* counter) {
   std::vector<double> positions;
@@ -107,14 +138,21 @@ class TgcCounterTest : public ::testing::Test {
 TEST_F(TgcCounterTest, ConstructionPropertiesAreReadBackAndOutOfRangeOnesAreRefused) {
   struct Case {
     const char* name;
-    int style, digits, decimals;
+    int style, digits;
+    std::optional<int> decimals;  // not given when empty
     int wantStyle, wantDigits, wantDecimals;
     bool warns;
   };
   const Case cases[] = {
       {"in range", 0, 8, 3, 0, 8, 3, false},
-      {"style 1 has two decimal wheels", 1, 6, 0, 1, 6, 2, false},
-      {"style 1 on one wheel", 1, 1, 0, 1, 1, 1, false},
+      {"style 1 has two decimal wheels", 1, 6, std::nullopt, 1, 6, 2, false},
+      {"style 1 asked for its two", 1, 6, 2, 1, 6, 2, false},
+      {"style 1 asked for none", 1, 6, 0, 1, 6, 2, true},
+      {"style 1 asked for three", 1, 6, 3, 1, 6, 2, true},
+      {"style 1 asked for more than its wheels", 1, 6, 7, 1, 6, 2, true},
+      {"style 1 on one wheel", 1, 1, std::nullopt, 1, 1, 1, false},
+      {"style 1 on one wheel asked for its one", 1, 1, 1, 1, 1, 1, false},
+      {"style 1 on one wheel asked for two", 1, 1, 2, 1, 1, 1, true},
       {"style 7 refused, default kept", 7, 6, 1, 2, 6, 1, true},
       {"style -1 refused", -1, 6, 1, 2, 6, 1, true},
       {"no wheels refused", 0, 0, 0, 0, 6, 0, true},
@@ -124,18 +162,57 @@ TEST_F(TgcCounterTest, ConstructionPropertiesAreReadBackAndOutOfRangeOnesAreRefu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WarningCounter warnings;
-    GtkWidget* widget =
-        GTK_WIDGET(g_object_ref_sink(g_object_new(TGC_TYPE_COUNTER, "style", c.style, "digit-count",
-                                                  c.digits, "decimal-count", c.decimals, nullptr)));
+    gpointer object = c.decimals ? g_object_new(TGC_TYPE_COUNTER, "style", c.style, "digit-count",
+                                                c.digits, "decimal-count", *c.decimals, nullptr)
+                                 : g_object_new(TGC_TYPE_COUNTER, "style", c.style, "digit-count",
+                                                c.digits, nullptr);
+    GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(object));
     TgcCounter* counter = TGC_COUNTER(widget);
     EXPECT_EQ(tgc_counter_get_style(counter), c.wantStyle);
     EXPECT_EQ(tgc_counter_get_digit_count(counter), c.wantDigits);
     EXPECT_EQ(tgc_counter_get_decimal_count(counter), c.wantDecimals);
     EXPECT_EQ(TgcCounterStateForTesting(counter).wheels.size(),
               static_cast<std::size_t>(c.wantDigits));
-    EXPECT_EQ(warnings.count > 0, c.warns);
+    EXPECT_EQ(warnings.count, c.warns ? 1 : 0);
     g_object_unref(widget);
   }
+}
+
+TEST_F(TgcCounterTest, EachStyleHasAnEnumValueWhoseNickNamesTheLookItDraws) {
+  struct Case {
+    const char* nick;
+    TgcCounterStyle style;
+    int faceStyle;  // the row of the face's style table the counter draws with
+    int decimals;   // what tgc_counter_new gives
+  };
+  const Case cases[] = {
+      {"separated", TGC_COUNTER_STYLE_SEPARATED, 0, 1},
+      {"red-decimals", TGC_COUNTER_STYLE_RED_DECIMALS, 1, 2},
+      {"rounded", TGC_COUNTER_STYLE_ROUNDED, 2, 1},
+  };
+  gpointer counterClass = g_type_class_ref(TGC_TYPE_COUNTER);
+  GParamSpec* pspec = g_object_class_find_property(G_OBJECT_CLASS(counterClass), "style");
+  g_type_class_unref(counterClass);
+  ASSERT_NE(pspec, nullptr);
+  EXPECT_EQ(G_PARAM_SPEC_VALUE_TYPE(pspec), TGC_TYPE_COUNTER_STYLE);
+  GEnumClass* styles = G_ENUM_CLASS(g_type_class_ref(TGC_TYPE_COUNTER_STYLE));
+  EXPECT_EQ(styles->n_values, std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nick);
+    const GEnumValue* named = g_enum_get_value_by_nick(styles, c.nick);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->value, c.style);
+    GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(tgc_counter_new(c.style)));
+    TgcCounter* counter = TGC_COUNTER(widget);
+    EXPECT_EQ(tgc_counter_get_style(counter), c.style);
+    TgcCounterStyle readBack = TGC_COUNTER_STYLE_ROUNDED;
+    g_object_get(widget, "style", &readBack, nullptr);
+    EXPECT_EQ(readBack, c.style);
+    EXPECT_EQ(TgcCounterStateForTesting(counter).style, c.faceStyle);
+    EXPECT_EQ(tgc_counter_get_decimal_count(counter), c.decimals);
+    g_object_unref(widget);
+  }
+  g_type_class_unref(styles);
 }
 
 TEST_F(TgcCounterTest, ValueAndStepTakeFiniteNumbersAndRefuseTheRestWithAWarning) {
@@ -155,6 +232,10 @@ TEST_F(TgcCounterTest, ValueAndStepTakeFiniteNumbersAndRefuseTheRestWithAWarning
       {"value", kInf, 0.0, true},
       {"value", -kInf, 0.0, true},
       {"step", 1.5, 1.5, false},
+      {"step", 0.001, 0.001, false},
+      {"step", 1e300, 1e300, false},
+      {"step", 0.00099, 0.2, true},
+      {"step", 1e-300, 0.2, true},
       {"step", 0.0, 0.2, true},
       {"step", -1.0, 0.2, true},
       {"step", kNaN, 0.2, true},
@@ -164,7 +245,8 @@ TEST_F(TgcCounterTest, ValueAndStepTakeFiniteNumbersAndRefuseTheRestWithAWarning
     for (const bool throughSetter : {false, true}) {
       SCOPED_TRACE(std::string(c.property) + " " + std::to_string(c.set) +
                    (throughSetter ? " by setter" : " by g_object_set"));
-      GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(tgc_counter_new(0)));
+      GtkWidget* widget =
+          GTK_WIDGET(g_object_ref_sink(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED)));
       TgcCounter* counter = TGC_COUNTER(widget);
       int notified = 0;
       g_signal_connect(widget, (std::string("notify::") + c.property).c_str(),
@@ -192,63 +274,141 @@ TEST_F(TgcCounterTest, ValueAndStepTakeFiniteNumbersAndRefuseTheRestWithAWarning
 }
 
 TEST_F(TgcCounterTest, RestedIsEmittedOnceEachTimeTheWheelsComeToRest) {
-  TgcCounter* counter = Show(tgc_counter_new(2));
+  TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_ROUNDED));
   const int* count = CountRested(counter);
   tgc_counter_set_step(counter, 3.0);
 
   tgc_counter_set_value(counter, 12356.89);
   ASSERT_TRUE(RunUntil([count] { return *count == 1; }));
   EXPECT_EQ(Positions(counter), Targets(counter));
-  RunTicks(10);
+  RunFor(250);
   EXPECT_EQ(*count, 1);
 
   // The same value again is no new value; one whose digits are the same rests at once.
   tgc_counter_set_value(counter, 12356.89);
-  RunTicks(10);
+  RunFor(250);
   EXPECT_EQ(*count, 1);
   tgc_counter_set_value(counter, 12356.9);
   ASSERT_TRUE(RunUntil([count] { return *count == 2; }));
-  RunTicks(10);
+  RunFor(250);
   EXPECT_EQ(*count, 2);
 
   // A new value while the wheels roll: one rest, at the last value.
   tgc_counter_set_step(counter, 0.2);
   tgc_counter_set_value(counter, 5.0);
-  RunTicks(6);
+  RunFor(150);
   tgc_counter_set_value(counter, 777.7);
   ASSERT_TRUE(RunUntil([count] { return *count == 3; }));
   EXPECT_EQ(Positions(counter), Targets(counter));
-  RunTicks(10);
+  RunFor(250);
   EXPECT_EQ(*count, 3);
 }
 
-TEST_F(TgcCounterTest, TheTimerRunsOnlyWhileMappedAndTheWheelsWaitMeanwhile) {
-  TgcCounter* counter = Show(tgc_counter_new(0));
+TEST_F(TgcCounterTest, TheFrameClockRunsOnlyWhileWheelsRollOnAMappedCounter) {
+  TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
+  GtkWidget* widget = GTK_WIDGET(counter);
   const int* count = CountRested(counter);
-  EXPECT_TRUE(TgcCounterTimerRunning(counter));
+  // The window's first frames are its own.
+  RunFor(200);
+  {
+    SCOPED_TRACE("at rest since shown");
+    EXPECT_FALSE(TgcCounterTicking(counter));
+    FrameCounter frames(widget);
+    RunFor(300);
+    EXPECT_EQ(frames.updates, 0);
+    EXPECT_EQ(frames.paints, 0);
+  }
 
-  gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
-  ASSERT_TRUE(RunUntil([counter] { return !gtk_widget_get_mapped(GTK_WIDGET(counter)); }));
-  EXPECT_FALSE(TgcCounterTimerRunning(counter));
-  const std::vector<double> before = Positions(counter);
+  tgc_counter_set_value(counter, 21.0);
+  EXPECT_TRUE(TgcCounterTicking(counter));
+  {
+    FrameCounter frames(widget);
+    ASSERT_TRUE(RunUntil([count] { return *count == 1; }));
+    EXPECT_GT(frames.updates, 0);
+  }
+  {
+    SCOPED_TRACE("at rest after rolling");
+    EXPECT_FALSE(TgcCounterTicking(counter));
+    FrameCounter frames(widget);
+    RunFor(300);
+    EXPECT_EQ(frames.updates, 0);
+    EXPECT_EQ(frames.paints, 0);
+  }
+
+  // Hidden part-way, the wheels wait where they stand, with nothing running, even for a value
+  // that arrives meanwhile; shown again, they start from there.
   tgc_counter_set_value(counter, 4321.0);
-  RunTicks(10);
-  EXPECT_EQ(Positions(counter), before);
-  EXPECT_EQ(*count, 0);
+  ASSERT_TRUE(RunUntil([counter] { return Positions(counter)[2] > 0.0; }));
+  gtk_widget_set_visible(GTK_WIDGET(window), FALSE);
+  ASSERT_TRUE(RunUntil([widget] { return !gtk_widget_get_mapped(widget); }));
+  EXPECT_FALSE(TgcCounterTicking(counter));
+  const std::vector<double> hidden = Positions(counter);
+  tgc_counter_set_value(counter, 98765.4);
+  EXPECT_FALSE(TgcCounterTicking(counter));
+  {
+    FrameCounter frames(widget);
+    RunFor(300);
+    EXPECT_EQ(frames.updates, 0);
+  }
+  EXPECT_EQ(Positions(counter), hidden);
+  EXPECT_EQ(*count, 1);
 
+  std::vector<double> atMap;
+  g_signal_connect(widget, "map", G_CALLBACK(+[](GtkWidget* mapped, std::vector<double>* seen) {
+                     *seen = Positions(TGC_COUNTER(mapped));
+                   }),
+                   &atMap);
   gtk_window_present(window);
-  ASSERT_TRUE(RunUntil([counter] { return gtk_widget_get_mapped(GTK_WIDGET(counter)); }));
-  EXPECT_TRUE(TgcCounterTimerRunning(counter));
+  ASSERT_TRUE(RunUntil([widget] { return gtk_widget_get_mapped(widget); }));
+  EXPECT_EQ(atMap, hidden);
+  EXPECT_TRUE(TgcCounterTicking(counter));
   tgc_counter_set_step(counter, 5.0);
-  ASSERT_TRUE(RunUntil([count] { return *count == 1; }));
+  ASSERT_TRUE(RunUntil([count] { return *count == 2; }));
   EXPECT_EQ(Positions(counter), Targets(counter));
+  EXPECT_FALSE(TgcCounterTicking(counter));
+}
+
+TEST_F(TgcCounterTest, TheFirstFrameAfter60MsOfTheCounterClockTakesOneStep) {
+  // The counter's clock stands still but where the test moves it; the frames run in real time.
+  win::ManualClock clock;
+  TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
+  const int* count = CountRested(counter);
+  tgc_counter_set_step(counter, 1.0);
+  // The fifth wheel, the units, rolls from 0 to 5, one digit a step.
+  tgc_counter_set_value(counter, 5.0);
+  struct Case {
+    double advanceMs;
+    double wantUnits;
+    bool wantTicking;
+  };
+  const Case cases[] = {
+      {0.0, 0.0, true},                         // the clock as at the counter's making: no step due
+      {59.9, 0.0, true},                        // almost due
+      {0.1, 1.0, true},                         // due
+      {30.0, 1.0, true},                        // half an interval since that step
+      {30.0, 2.0, true},                        // a whole one
+      {1000.0, 3.0, true},                      // a long wait is still one step
+      {60.0, 4.0, true},   {60.0, 5.0, false},  // arrived: rested, and the callback is gone
+      {60.0, 5.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "after " << clock.Now() / 1e6 << " + " << c.advanceMs << " ms");
+    clock.AdvanceMs(c.advanceMs);
+    // Several frames, so that any step that is not yet due had its chance to be taken.
+    FrameCounter frames(GTK_WIDGET(counter));
+    ASSERT_TRUE(RunUntil([&] { return frames.updates >= 3 || !TgcCounterTicking(counter); }));
+    EXPECT_EQ(Positions(counter)[4], c.wantUnits);
+    EXPECT_EQ(TgcCounterTicking(counter), c.wantTicking);
+    EXPECT_EQ(*count, c.wantTicking ? 0 : 1);
+  }
 }
 
 TEST_F(TgcCounterTest, WithAnimationsOffANewValueShowsInOneStepAndWithThemOnItRolls) {
   for (const bool animations : {false, true}) {
     SCOPED_TRACE(animations ? "animations on" : "animations off");
     SetAnimations(animations);
-    TgcCounter* counter = Show(tgc_counter_new(1));
+    TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_RED_DECIMALS));
     const int* count = CountRested(counter);
     rested = 0;
     const std::vector<double> start = Positions(counter);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# What a GTK 4 program of TgcCounters costs at rest, beside the same window of GtkLabels as the
+# floor: how often it wakes (context switches of all its threads, voluntary or not) and CPU of
+# one core, over SECONDS from a second after every counter has rested. Each program runs on a
+# virtual display in a session bus of its own, as on a desktop.
+#
+#   bash bench/widget_wakeups.sh [SECONDS] [BUILD_DIR]
+set -euo pipefail
+
+seconds=${1:-20}
+build=${2:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build}
+program=$build/bench/widget_wakeups
+hz=$(getconf CLK_TCK)
+
+display=:$((200 + RANDOM % 100))
+Xvfb "$display" -screen 0 1000x1800x24 -nolisten tcp &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=$display GDK_BACKEND=x11 GTK_THEME=Adwaita GDK_SCALE=1
+
+# One line for each thread of process $1: its id and its context switches.
+switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" '/^(non)?voluntary_ctxt_switches:/ { n += $2 }
+      END { if (NR) print tid, n }' "$task"/status 2>/dev/null || true
+  done
+}
+
+# The wake-ups between two readings of switches: each thread's growth, all of a new thread's,
+# and one for each thread that ended (the wake that ended it), whose count went with it; then
+# how many threads ended.
+wakeups() {
+  awk 'NR == FNR { before[$1] = $2; next }
+    { n += $2 - before[$1]; delete before[$1] }
+    END { for (tid in before) ended++; print n + ended, ended + 0 }' "$1" "$2"
+}
+
+# User and system time of process $1 in clock ticks: the 12th and 13th fields after the command.
+cpu_ticks() {
+  sed 's/.*) //' /proc/"$1"/stat | awk '{ print $12 + $13 }'
+}
+
+measure() {
+  local kind=$1 count=$2 log session pid before after
+  log=$(mktemp) before=$(mktemp) after=$(mktemp)
+  dbus-run-session -- "$program" "$kind" "$count" >"$log" 2>/dev/null &
+  session=$!
+  for ((i = 0; i < 600; i++)); do
+    pid=$(awk '/^at rest/ { print $3 }' "$log")
+    [ -z "$pid" ] || break
+    sleep 0.1
+  done
+  if [ -z "$pid" ]; then
+    echo "$kind $count: did not come to rest within a minute" >&2
+    rm -f "$log" "$before" "$after"
+    kill "$session"
+    return 1
+  fi
+  sleep 1
+  local c0 t0 c1 t1 woken ended
+  switches "$pid" >"$before"
+  c0=$(cpu_ticks "$pid") t0=$(date +%s.%N)
+  sleep "$seconds"
+  switches "$pid" >"$after"
+  c1=$(cpu_ticks "$pid") t1=$(date +%s.%N)
+  read -r woken ended < <(wakeups "$before" "$after")
+  rm -f "$log" "$before" "$after"
+  kill "$pid"
+  wait "$session" || true
+  awk -v kind="$kind" -v count="$count" -v s="$woken" -v ended="$ended" -v c="$((c1 - c0))" -v hz="$hz" \
+    -v t0="$t0" -v t1="$t1" 'BEGIN {
+      t = t1 - t0
+      printf "%-8s %3d  at rest %.0f s: %6.2f wake-ups/s  cpu %.3f %%  threads ended %d\n", kind,
+        count, t, s / t, 100 * c / hz / t, ended
+    }'
+}
+
+measure counters 1
+measure counters 100
+measure labels 100
