@@ -308,16 +308,18 @@ TEST_F(TgcCounterTest, TheFrameClockRunsOnlyWhileWheelsRollOnAMappedCounter) {
   TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
   GtkWidget* widget = GTK_WIDGET(counter);
   const int* count = CountRested(counter);
-  // The window's first frames are its own.
-  RunFor(200);
-  {
-    SCOPED_TRACE("at rest since shown");
+  // Nothing ticks, and no frame is asked for or painted, for 300 ms.
+  const auto expectIdle = [counter, widget](const char* when) {
+    SCOPED_TRACE(when);
     EXPECT_FALSE(TgcCounterTicking(counter));
     FrameCounter frames(widget);
     RunFor(300);
     EXPECT_EQ(frames.updates, 0);
     EXPECT_EQ(frames.paints, 0);
-  }
+  };
+  // The window's first frames are its own.
+  RunFor(200);
+  expectIdle("at rest since shown");
 
   tgc_counter_set_value(counter, 21.0);
   EXPECT_TRUE(TgcCounterTicking(counter));
@@ -326,14 +328,7 @@ TEST_F(TgcCounterTest, TheFrameClockRunsOnlyWhileWheelsRollOnAMappedCounter) {
     ASSERT_TRUE(RunUntil([count] { return *count == 1; }));
     EXPECT_GT(frames.updates, 0);
   }
-  {
-    SCOPED_TRACE("at rest after rolling");
-    EXPECT_FALSE(TgcCounterTicking(counter));
-    FrameCounter frames(widget);
-    RunFor(300);
-    EXPECT_EQ(frames.updates, 0);
-    EXPECT_EQ(frames.paints, 0);
-  }
+  expectIdle("at rest after rolling");
 
   // Hidden part-way, the wheels wait where they stand, with nothing running, even for a value
   // that arrives meanwhile; shown again, they start from there.
