@@ -25,21 +25,10 @@ AudioOutputMethod "libao"
 EOF
 echo 'default_driver=null' >"$HOME/.libao"
 
-pids=()
-gone() { ! kill -0 "$1" 2>/dev/null; }
 # Last started, first stopped: Orca says goodbye through speech-dispatcher, which must still be
-# there. Whatever has not ended 10 seconds after TERM is killed.
-cleanup() {
-  local i pid
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill "$pid" 2>/dev/null || continue
-    poll 10 gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$XDG_RUNTIME_DIR"
-}
-trap cleanup EXIT
+# there.
+pids=()
+trap 'stop_in_turn "${pids[@]}"; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 
 XDG_CONFIG_HOME=$out/openbox XDG_CACHE_HOME=$out/openbox openbox --sm-disable \
   >"$out/openbox.log" 2>&1 &

@@ -30,6 +30,27 @@ run_under_xvfb() {
   fi
 }
 
+# run_in_session_bus "$@": runs the calling script again in a session bus of its own, with no X
+# display, for a script that starts a Wayland compositor itself.
+run_in_session_bus() {
+  if [ -z "${TGC_E2E_IN_BUS:-}" ]; then
+    TGC_E2E_IN_BUS=1 exec env -u DISPLAY dbus-run-session -- bash "$0" "$@"
+  fi
+}
+
+# stop_in_turn PID...: stops the processes from the last to the first, each given 10 seconds to
+# end after TERM before it is killed, so that a client can still take its leave of a server
+# started before it.
+stop_in_turn() {
+  local i
+  for ((i = $#; i >= 1; i--)); do
+    kill "${!i}" 2>/dev/null || continue
+    poll 10 gone "${!i}" || kill -KILL "${!i}" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+}
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
 # poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
 poll() {
   local deadline=$((SECONDS + $1))

@@ -44,9 +44,12 @@ bool RunUntil(Done done) {
   const guint heartbeat = g_timeout_add(
       10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   const gint64 deadline = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
-  while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  bool held = false;
+  while (!(held = done()) && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(nullptr, TRUE);
+  }
   g_source_remove(heartbeat);
-  return done();
+  return held;
 }
 
 // Lets the main loop run for `milliseconds`, whatever else wakes it or not.
@@ -102,9 +105,12 @@ std::vector<double> Targets(TgcCounter* counter) {
 
 class TgcCounterTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check()) << "no display"; }
-
-  void SetUp() override { SetAnimations(true); }
+  // In each test, so that a display that cannot be opened fails the test: a failure in
+  // SetUpTestSuite would only skip it.
+  void SetUp() override {
+    ASSERT_TRUE(gtk_init_check()) << "no display";
+    SetAnimations(true);
+  }
 
   void TearDown() override {
     if (window != nullptr) gtk_window_destroy(window);
@@ -308,17 +314,18 @@ TEST_F(TgcCounterTest, TheFrameClockRunsOnlyWhileWheelsRollOnAMappedCounter) {
   TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
   GtkWidget* widget = GTK_WIDGET(counter);
   const int* count = CountRested(counter);
-  // Nothing ticks, and no frame is asked for or painted, for 300 ms.
+  // At rest the counter has no tick callback, and the window settles: 300 ms pass with no frame
+  // asked for or painted. The window's own last frames may come first, on a busy machine later
+  // than any fixed wait; a tick callback left behind would ask for frames without end.
   const auto expectIdle = [counter, widget](const char* when) {
     SCOPED_TRACE(when);
     EXPECT_FALSE(TgcCounterTicking(counter));
-    FrameCounter frames(widget);
-    RunFor(300);
-    EXPECT_EQ(frames.updates, 0);
-    EXPECT_EQ(frames.paints, 0);
+    EXPECT_TRUE(RunUntil([widget] {
+      FrameCounter frames(widget);
+      RunFor(300);
+      return frames.updates == 0 && frames.paints == 0;
+    }));
   };
-  // The window's first frames are its own.
-  RunFor(200);
   expectIdle("at rest since shown");
 
   tgc_counter_set_value(counter, 21.0);
