@@ -10,8 +10,9 @@ static void on_clicked(G_GNUC_UNUSED GtkButton* button, gpointer user_data) {
 static void on_activate(GtkApplication* app, G_GNUC_UNUSED gpointer user_data) {
   static const char* const ids[3] = {"top", "middle", "bottom"};
   static GObject* counters[3];
-  /* GtkBuilder knows a class only once its type is registered, which the first call of
-   * tgc_counter_get_type() does. */
+  /* GtkBuilder knows a class by its registered type. Unregistered, it looks for
+   * tgc_counter_get_type() among the program's libraries, where the linker leaves ours out of a
+   * program that calls nothing of it: registering the type first works in any program. */
   g_type_ensure(TGC_TYPE_COUNTER);
   GtkBuilder* builder = gtk_builder_new_from_file(COUNTERS_UI);
   GtkWindow* window = GTK_WINDOW(gtk_builder_get_object(builder, "window"));
