@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that package.sh built in build-package with apt, runs the installed
 # program headless, and builds and runs the examples against /usr: the host on the window layer,
-# the C GTK 4 program and the Python one. For a throwaway machine (CI) or one's own.
+# and the GTK 4 programs in C, Vala, Python and GJS, in code and from a GtkBuilder file. For a
+# throwaway machine (CI) or one's own.
 # Usage: scripts/install-packages.sh
 set -euo pipefail
 
@@ -21,8 +22,12 @@ cmake -S "$root/examples/window_host" -B "$example" >/dev/null
 cmake --build "$example" >/dev/null
 grep -qx 'TamselGaugeCounter_DIR:PATH=/usr/lib/.*/cmake/TamselGaugeCounter' \
   "$example/CMakeCache.txt"
-cmake -S "$root/examples/gtk4_c" -B "$example/gtk4_c" >/dev/null
-cmake --build "$example/gtk4_c" >/dev/null
+for gtk4_example in gtk4_c gtk4_ui; do
+  cmake -S "$root/examples/$gtk4_example" -B "$example/$gtk4_example" >/dev/null
+  cmake --build "$example/$gtk4_example" >/dev/null
+done
+valac --pkg gtk4 --pkg tamsel-gauge-counter-gtk4 "$root/examples/vala/counters.vala" \
+  -o "$example/vala-counters"
 # Each example's window must appear; the host's is closed again by Escape, and the run fails on
 # any other end. The GTK 4 examples have no key to close them and end at a signal. They run on a
 # display and a session bus of their own, as on a desktop.
@@ -36,10 +41,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
   window=$(shows "^Counter host$") || { kill "$pid"; exit 1; }
   xdotool windowfocus --sync "$window" key Escape
   wait "$pid"
-  for program in "$2" "/usr/bin/python3 $3"; do
+  shift
+  for program in "$@"; do
     $program & pid=$!
     shows "^Counters$" >/dev/null || { kill "$pid"; exit 1; }
     kill "$pid"
     wait "$pid" || true
-  done' _ "$example/window_host" "$example/gtk4_c/counters" "$root/examples/python/counters.py"
+  done' _ "$example/window_host" "$example/gtk4_c/counters" "$example/gtk4_ui/counters" \
+  "$example/vala-counters" "/usr/bin/python3 $root/examples/python/counters.py" \
+  "/usr/bin/python3 $root/examples/python/counters_ui.py" "gjs $root/examples/gjs/counters.js"
 echo "PASS: the packages install, the program runs and the examples build and run against /usr"

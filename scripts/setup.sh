@@ -11,7 +11,7 @@ packages=(
   librsvg2-common x11-utils
   openbox xsettingsd appstream desktop-file-utils
   libclang-rt-14-dev
-  libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0
+  libgtk-4-dev gobject-introspection libgirepository1.0-dev python3-gi gir1.2-gtk-4.0 valac gjs
   dbus-daemon at-spi2-core python3-pyatspi orca speech-dispatcher
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base
   gir1.2-gstreamer-1.0 libglib2.0-bin

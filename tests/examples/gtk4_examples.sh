@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The GTK 4 examples built and run against an installed SDK, as an embedder would: the build is
-# installed into a temporary prefix (runtime, introspection and development parts only), the C example is
-# built there through pkg-config alone, and both it and the Python example run on Xvfb. After a
-# click on "12356.89" each of their three counters must show the face that render_face paints
-# for 0 and then for that value, at scale 1 and, for the C example, at scale 2.
+# installed into a temporary prefix (runtime, introspection and development parts only), the C
+# examples are built there through pkg-config alone and the Vala one with valac through the
+# installed vapi, and they, the Python and the GJS examples run on Xvfb. After a click on
+# "12356.89" each of their three counters must show the face that render_face paints for the
+# value they start at and then for that value, at scale 1 and, for the C example, at scale 2.
 # Usage: gtk4_examples.sh BUILD_DIR RENDER_FACE OUTPUT_DIR
 source "$(dirname "$0")/../e2e/lib.sh"
 run_under_xvfb "$@"
@@ -24,12 +25,25 @@ export PKG_CONFIG_PATH=$(dirname "$pc")
 [ "$(pkg-config --variable=libdir tamsel-gauge-counter-gtk4 | xargs realpath)" = "$(realpath "$libdir")" ] ||
   fail "the pkg-config file does not point into the prefix"
 
-cmake -S "$examples/gtk4_c" -B "$prefix/gtk4_c" >"$out/gtk4_c-build.log" 2>&1 &&
-  cmake --build "$prefix/gtk4_c" >>"$out/gtk4_c-build.log" 2>&1 ||
-  fail "the C example does not build against the installed package (see $out/gtk4_c-build.log)"
-if ldd "$prefix/gtk4_c/counters" | grep -q "$build"; then
-  fail "the C example found a library of the build tree"
+for example in gtk4_c gtk4_ui; do
+  cmake -S "$examples/$example" -B "$prefix/$example" >"$out/$example-build.log" 2>&1 &&
+    cmake --build "$prefix/$example" >>"$out/$example-build.log" 2>&1 ||
+    fail "$example does not build against the installed package (see $out/$example-build.log)"
+done
+# valac finds the vapi in the prefix's vapi folder, the header and library through the
+# pkg-config module of the same name, and GTK 4's binding through the vapi's .deps file alone.
+mkdir "$prefix/vala"
+(cd "$prefix/vala" && valac --vapidir "$prefix/share/vala/vapi" --pkg tamsel-gauge-counter-gtk4 \
+  -X -Wl,-rpath,"$libdir" "$examples/vala/counters.vala" -o counters) >"$out/vala-build.log" 2>&1 ||
+  fail "the Vala example does not build against the installed package (see $out/vala-build.log)"
+if grep -q -i "warning" "$out/vala-build.log"; then
+  fail "valac or the C compiler warned (see $out/vala-build.log)"
 fi
+for program in gtk4_c/counters gtk4_ui/counters vala/counters; do
+  if ldd "$prefix/$program" | grep -q "$build"; then
+    fail "$program found a library of the build tree"
+  fi
+done
 
 # The counters lie in a column 12 pixels in from the window's edges, 12 apart, each 324 x 52 at
 # its natural size; the button comes below them.
@@ -53,18 +67,19 @@ shows() {
   done
 }
 
-# check NAME SCALE PROGRAM...: runs the example; its counters must show 0, then, after a click
-# on its button, 12356.89.
+# check NAME SCALE FIRST PROGRAM...: runs the example; its counters must show FIRST, then, after
+# a click on its button, 12356.89.
 check() {
-  local name=$1 scale=$2
-  shift 2
+  local name=$1 scale=$2 first=$3
+  shift 3
   GDK_SCALE=$scale "$@" 2>"$out/$name.log" &
   local pid=$!
   WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Counters$' | head -1)
   [ -n "$WINDOW" ] || fail "$name: no window titled Counters appeared (see $out/$name.log)"
   # GTK 3 and GTK 4 cannot share a process: nothing of the widget may bring GTK 3 in.
   if grep -q 'libgtk-3' "/proc/$pid/maps"; then fail "$name: GTK 3 is loaded"; fi
-  poll 60 shows "$name" "$scale" 0 || fail "$name: the counters do not show 0 (see $out/$name-0.png)"
+  poll 60 shows "$name" "$scale" "$first" ||
+    fail "$name: the counters do not show $first (see $out/$name-$first-*.png)"
   xdotool windowfocus --sync "$WINDOW"
   local button_y=$(((MARGIN + 3 * (SIZE[1] + SPACING) + 10) * scale))
   xdotool mousemove --window "$WINDOW" $((MARGIN * 2 * scale)) "$button_y" click 1
@@ -77,8 +92,13 @@ check() {
   fi
 }
 
-check c 1 "$prefix/gtk4_c/counters"
-check c-scale2 2 "$prefix/gtk4_c/counters"
-LD_LIBRARY_PATH=$libdir GI_TYPELIB_PATH=$libdir/girepository-1.0 \
-  check python 1 /usr/bin/python3 "$examples/python/counters.py"
+check c 1 0 "$prefix/gtk4_c/counters"
+check c-scale2 2 0 "$prefix/gtk4_c/counters"
+# counters.ui starts its counters at 42.
+check ui-c 1 42 "$prefix/gtk4_ui/counters"
+check vala 1 0 "$prefix/vala/counters"
+export LD_LIBRARY_PATH=$libdir GI_TYPELIB_PATH=$libdir/girepository-1.0
+check python 1 0 /usr/bin/python3 "$examples/python/counters.py"
+check ui-python 1 42 /usr/bin/python3 "$examples/python/counters_ui.py"
+check gjs 1 0 gjs "$examples/gjs/counters.js"
 echo "PASS: $out"

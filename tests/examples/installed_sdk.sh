@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What `cmake --install` gives an embedder, component by component: runtime holds the shared
 # libraries and no development files, development the headers (each compiles on its own with the package's flags),
-# the CMake package, the pkg-config files and the unversioned links; with the GTK 4 widget,
-# introspection its typelib. The face library shows none of the window system's functions, the
-# widget's library its own functions alone, and no library the C++ library's code.
+# the CMake package, the pkg-config files and the unversioned links (with the GTK 4 widget, its
+# .gir and Vala binding too); introspection the widget's typelib. The face library shows none of
+# the window system's functions, the widget's library its own functions alone, and no library
+# the C++ library's code.
 # Usage: installed_sdk.sh BUILD_DIR OUTPUT_DIR WITH_GTK4 (ON or OFF)
 set -euo pipefail
 build=$1 out=$2 with_gtk4=$3
@@ -70,7 +71,10 @@ grep -qF 'vtable for CGaugeCounter' <<<"$window" || fail "the window library lac
 if [ "$with_gtk4" = ON ]; then
   [ "$(grep -v ^./share/doc/ "$out/introspection.txt")" = ./lib/girepository-1.0/Tgc-1.0.typelib ] ||
     fail "introspection holds more or less than the typelib and its package's documents"
-  grep -qx ./share/gir-1.0/Tgc-1.0.gir "$out/development.txt" || fail "development lacks the .gir"
+  for file in gir-1.0/Tgc-1.0.gir vala/vapi/tamsel-gauge-counter-gtk4.vapi \
+    vala/vapi/tamsel-gauge-counter-gtk4.deps; do
+    grep -qx "./share/$file" "$out/development.txt" || fail "development lacks $file"
+  done
   gtk4=$(nm -D --defined-only "$build/gtk4/libtamsel-gauge-counter-gtk4.so" | cut -d' ' -f3 |
     grep -vE '^(_edata|_end|__bss_start)$')
   grep -q tgc_counter_get_type <<<"$gtk4" || fail "the widget's library lacks its type"
