@@ -24,7 +24,11 @@ for entry in $(setting CPACK_TGC_LIBRARY_PACKAGES | tr ';' ' '); do
   component=${entry%%:*} package=${entry#*:}
   template=$root/package/symbols/$package.symbols
   DESTDIR=$stage/$component cmake --install "$build" --component "$component" >/dev/null
-  touch "$template"
+  # A new library's template starts with its header: the soname, the package, and the -dev
+  # package whose version a program's build names.
+  [ -s "$template" ] || printf '%s\n' \
+    "libtamsel-gauge-counter-$component.so.1 $package #MINVER#" \
+    "* Build-Depends-Package: libtamsel-gauge-counter-$component-dev" >"$template"
   # A second pass reads the demangled names that the first wrote, sorts them among the rest and
   # merges the constructors and destructors that demangle alike.
   for pass in 1 2; do
