@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (program, shared libraries, -dev) in build-package, configured for
-# /usr with Debian's build flags and without tests, and checks them with lintian, failing on any
-# error. With --install it then installs them and runs the examples against them
+# Builds the Debian packages (program, one package for each shared library and one for its
+# development files, introspection data, the CMake package) in build-package, configured for /usr
+# with Debian's build flags and without tests, and checks them with lintian, failing on any
+# warning. With --install it then installs them and runs the examples against them
 # (install-packages.sh).
 # Usage: scripts/package.sh [--install]
 set -euo pipefail
@@ -22,6 +23,6 @@ debs=("$build"/*.deb)
 printf '%s\n' "${debs[@]}"
 
 # lintian refuses to run as root unless told.
-lintian --allow-root --fail-on error --info "${debs[@]}"
+lintian --allow-root --fail-on warning --info "${debs[@]}"
 
 if [ "${1:-}" = --install ]; then bash "$here/install-packages.sh"; fi

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The GTK 4 examples built and run against an installed SDK, as an embedder would: the build is
-# installed into a temporary prefix (runtime, introspection and development parts only), the C
-# examples are built there through pkg-config alone and the Vala one with valac through the
-# installed vapi, and they, the Python and the GJS examples run on Xvfb. After a click on
-# "12356.89" each of their three counters must show the face that render_face paints for the
-# value they start at and then for that value, at scale 1 and, for the C example, at scale 2.
+# installed into a temporary prefix (the widget's library, its introspection data and development
+# files only, as a GTK 4 program's author installs them), the C examples are built there through
+# pkg-config alone and the Vala one with valac through the installed vapi, and they, the Python
+# and the GJS examples run on Xvfb. After a click on "12356.89" each of their three counters must
+# show the face that render_face paints for the value they start at and then for that value, at
+# scale 1 and, for the C example, at scale 2.
 # Usage: gtk4_examples.sh BUILD_DIR RENDER_FACE OUTPUT_DIR
 source "$(dirname "$0")/../e2e/lib.sh"
 run_under_xvfb "$@"
@@ -15,7 +16,7 @@ mkdir -p "$out"
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-for component in runtime introspection development; do
+for component in gtk4 introspection gtk4_dev; do
   cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
 done
 pc=$(find "$prefix" -name tamsel-gauge-counter-gtk4.pc)

@@ -14,3 +14,10 @@ add_test(NAME example_installed_sdk
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/installed_sdk.sh ${PROJECT_BINARY_DIR}
           ${examples_out}/installed_sdk ${TGC_BUILD_GTK4})
 set_tests_properties(example_installed_sdk PROPERTIES LABELS e2e TIMEOUT 300)
+if(TGC_BUILD_GTK4)
+  # Its prefixes hold the GTK 4 widget's component, or leave it out on purpose.
+  add_test(NAME example_cmake_components
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cmake_components.sh ${PROJECT_BINARY_DIR}
+            ${examples_out}/cmake_components)
+  set_tests_properties(example_cmake_components PROPERTIES LABELS e2e TIMEOUT 300)
+endif()
