@@ -54,13 +54,8 @@ class GraphicsSession {
   ULONG_PTR token_ = 0;
 };
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using TexturePtr = std::unique_ptr<GdkTexture, ObjectUnref>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 
 // A handler of a signal on an object that outlives the connection.
 class SignalConnection {
@@ -111,10 +106,10 @@ class TickCallback {
   guint id_ = 0;
 };
 
-// The last face painted, as a texture of the device pixels at the size, scale and background
-// it was painted for.
+// The last face painted, as an image of the device pixels at the size, scale and background it
+// was painted for.
 struct PaintedFace {
-  TexturePtr texture;
+  SurfacePtr surface{nullptr, cairo_surface_destroy};
   int width = 0;
   int height = 0;
   int scale = 0;
@@ -282,10 +277,9 @@ void ProvideDisabledLook(GdkDisplay* display) {
 }
 
 // Paints the face at width x height pixels for a screen of `scale` on `background`, into a new
-// texture: a texture never changes once made, and the last one stays in the render tree until
-// replaced.
+// image: the render node that shows the last one keeps it as it was painted.
 void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale, COLORREF background) {
-  priv.face = PaintedFace{nullptr, width, height, scale, background};
+  priv.face = PaintedFace{{nullptr, cairo_surface_destroy}, width, height, scale, background};
   priv.faceStale = false;
   if (width > kMaxSurfaceSide / scale || height > kMaxSurfaceSide / scale) return;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
@@ -310,17 +304,7 @@ void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale, COLORR
         priv.state, &graphics);
   }
   cairo_surface_flush(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  unsigned char* data = cairo_image_surface_get_data(surface.get());
-  // The bytes keep the surface that holds them.
-  const BytesPtr bytes(
-      g_bytes_new_with_free_func(
-          data, static_cast<gsize>(stride) * static_cast<gsize>(height * scale),
-          reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release()),
-      g_bytes_unref);
-  // GDK_MEMORY_DEFAULT is cairo's premultiplied ARGB32 in the machine's byte order.
-  priv.face.texture.reset(gdk_memory_texture_new(width * scale, height * scale, GDK_MEMORY_DEFAULT,
-                                                 bytes.get(), static_cast<gsize>(stride)));
+  priv.face.surface = std::move(surface);
 }
 
 void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
@@ -335,10 +319,15 @@ void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
       face.background != background) {
     PaintFace(priv, width, height, scale, background);
   }
-  if (face.texture == nullptr) return;
+  if (face.surface == nullptr) return;
   const graphene_rect_t bounds =
       GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-  gtk_snapshot_append_texture(snapshot, face.texture.get(), &bounds);
+  // A cairo node, not a texture: GTK 4.8's cairo renderer converts a texture's every pixel to
+  // floats and back each time it draws one, where it replays this node as one blit; the GL
+  // renderer uploads either once.
+  const CairoPtr cairo(gtk_snapshot_append_cairo(snapshot, &bounds), cairo_destroy);
+  cairo_set_source_surface(cairo.get(), face.surface.get(), 0.0, 0.0);
+  cairo_paint(cairo.get());
 }
 
 void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
