@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # What a GTK 4 program of TgcCounters costs at rest, beside the same window of GtkLabels as the
 # floor: how often it wakes (context switches of all its threads, voluntary or not) and CPU of
-# one core, over SECONDS from a second after every counter has rested. Each program runs on a
-# virtual display in a session bus of its own, as on a desktop.
+# one core, over SECONDS from a second after every counter has rested. Then what a hundred
+# counters kept rolling cost, beside a hundred GtkLabels given a new number at the counters'
+# cadence (every 60 ms), over the same SECONDS from a second after the window is mapped, with
+# GTK's default renderer (GL; on Xvfb Mesa's llvmpipe, which renders on the program's own
+# threads) and with its cairo renderer. Each program runs on a virtual display in a session bus
+# of its own, as on a desktop.
 #
 #   bash bench/widget_wakeups.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
@@ -42,18 +46,20 @@ cpu_ticks() {
   sed 's/.*) //' /proc/"$1"/stat | awk '{ print $12 + $13 }'
 }
 
+# measure KIND COUNT [rolling]; GSK_RENDERER chooses the renderer, the default where unset.
 measure() {
-  local kind=$1 count=$2 log session pid before after
+  local kind=$1 count=$2 mode=${3:-} log session pid before after
+  local state=${mode:-at rest} renderer=${GSK_RENDERER:-default}
   log=$(mktemp) before=$(mktemp) after=$(mktemp)
-  dbus-run-session -- "$program" "$kind" "$count" >"$log" 2>/dev/null &
+  dbus-run-session -- "$program" "$kind" "$count" $mode >"$log" 2>/dev/null &
   session=$!
   for ((i = 0; i < 600; i++)); do
-    pid=$(awk '/^at rest/ { print $3 }' "$log")
+    pid=$(awk -v state="$state" 'index($0, state " ") == 1 { print $NF }' "$log")
     [ -z "$pid" ] || break
     sleep 0.1
   done
   if [ -z "$pid" ]; then
-    echo "$kind $count: did not come to rest within a minute" >&2
+    echo "$kind $count $state: not ready within a minute" >&2
     rm -f "$log" "$before" "$after"
     kill "$session"
     return 1
@@ -69,14 +75,20 @@ measure() {
   rm -f "$log" "$before" "$after"
   kill "$pid"
   wait "$session" || true
-  awk -v kind="$kind" -v count="$count" -v s="$woken" -v ended="$ended" -v c="$((c1 - c0))" -v hz="$hz" \
-    -v t0="$t0" -v t1="$t1" 'BEGIN {
+  awk -v kind="$kind" -v count="$count" -v state="$state" -v renderer="$renderer" -v s="$woken" \
+    -v ended="$ended" -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
       t = t1 - t0
-      printf "%-8s %3d  at rest %.0f s: %6.2f wake-ups/s  cpu %.3f %%  threads ended %d\n", kind,
-        count, t, s / t, 100 * c / hz / t, ended
+      printf "%-8s %3d  %-7s %-7s %.0f s: %8.2f wake-ups/s  cpu %7.3f %%  threads ended %d\n",
+        kind, count, state, renderer, t, s / t, 100 * c / hz / t, ended
     }'
 }
 
 measure counters 1
 measure counters 100
 measure labels 100
+rolling() {
+  measure counters 100 rolling
+  measure labels 100 rolling
+}
+rolling
+GSK_RENDERER=cairo rolling

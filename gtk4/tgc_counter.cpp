@@ -54,13 +54,8 @@ class GraphicsSession {
   ULONG_PTR token_ = 0;
 };
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using TexturePtr = std::unique_ptr<GdkTexture, ObjectUnref>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-using BytesPtr = std::unique_ptr<GBytes, decltype(&g_bytes_unref)>;
 
 // A handler of a signal on an object that outlives the connection.
 class SignalConnection {
@@ -111,13 +106,29 @@ class TickCallback {
   guint id_ = 0;
 };
 
-// The last face painted, as a texture of the device pixels at the size and scale it was
-// painted for.
+// The last face painted, as an image of the device pixels at the size, scale and background it
+// was painted for.
 struct PaintedFace {
-  TexturePtr texture;
+  SurfacePtr surface{nullptr, cairo_surface_destroy};
   int width = 0;
   int height = 0;
   int scale = 0;
+  COLORREF background = 0;
+};
+
+// One system colour set for the life of the object, and the one it replaced put back after.
+class SystemColorScope {
+ public:
+  SystemColorScope(int index, COLORREF color) : index_(index), saved_(GetSysColor(index)) {
+    SetSysColors(1, &index_, &color);
+  }
+  ~SystemColorScope() { SetSysColors(1, &index_, &saved_); }
+  SystemColorScope(const SystemColorScope&) = delete;
+  SystemColorScope& operator=(const SystemColorScope&) = delete;
+
+ private:
+  int index_;
+  COLORREF saved_;
 };
 
 }  // namespace
@@ -231,10 +242,44 @@ void RollOnScreen(TgcCounter* self) {
   }
 }
 
-// Paints the face at width x height pixels for a screen of `scale`, into a new texture: a
-// texture never changes once made, and the last one stays in the render tree until replaced.
-void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale) {
-  priv.face = PaintedFace{nullptr, width, height, scale};
+COLORREF ToColorRef(const GdkRGBA& color) {
+  auto byte = [](float c) { return static_cast<COLORREF>(std::lround(c * 255.0f)); };
+  return byte(color.red) | (byte(color.green) << 8) | (byte(color.blue) << 16);
+}
+
+// The colour of what lies behind the widget, which shows around a face with rounded corners:
+// the window background of the widget's style, libadwaita's name first, then GTK's own themes'.
+// A theme that names neither leaves the painter's default.
+COLORREF ThemeBackground(GtkWidget* widget) {
+  // GTK 4.10 deprecates the style context and has nothing else that reads a theme's named
+  // colours.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkStyleContext* style = gtk_widget_get_style_context(widget);
+  for (const char* name : {"window_bg_color", "theme_bg_color"}) {
+    GdkRGBA color{};
+    if (gtk_style_context_lookup_color(style, name, &color)) return ToColorRef(color);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return GetSysColor(COLOR_BTNFACE);
+}
+
+// GTK's themes show a disabled picture at half its opacity (colour swatches, images); they know
+// nothing of a counter, so the widget brings that one rule, for each display it is shown on,
+// below every theme's and application's.
+void ProvideDisabledLook(GdkDisplay* display) {
+  static const GQuark key = g_quark_from_static_string("tgc-counter-disabled-look");
+  if (g_object_get_qdata(G_OBJECT(display), key) != nullptr) return;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, "tgc-counter:disabled { opacity: 0.5; }", -1);
+  gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                             GTK_STYLE_PROVIDER_PRIORITY_FALLBACK);
+  g_object_set_qdata_full(G_OBJECT(display), key, provider, g_object_unref);
+}
+
+// Paints the face at width x height pixels for a screen of `scale` on `background`, into a new
+// image: the render node that shows the last one keeps it as it was painted.
+void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale, COLORREF background) {
+  priv.face = PaintedFace{{nullptr, cairo_surface_destroy}, width, height, scale, background};
   priv.faceStale = false;
   if (width > kMaxSurfaceSide / scale || height > kMaxSurfaceSide / scale) return;
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
@@ -251,22 +296,15 @@ void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale) {
         Gdiplus::GdipSetSmoothingMode(graphics.handle, Gdiplus::SmoothingModeDefault));
     // The wheel strips are bitmaps made for the screen: at its scale they match the face.
     win::SetDesktopScale(scale);
+    // The painter takes the background from the one system colour table of the process;
+    // painting runs start to end on GTK's thread, so each widget paints on its own.
+    const SystemColorScope systemBackground(COLOR_BTNFACE, background);
     DrawCounterFace(
         Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
         priv.state, &graphics);
   }
   cairo_surface_flush(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  unsigned char* data = cairo_image_surface_get_data(surface.get());
-  // The bytes keep the surface that holds them.
-  const BytesPtr bytes(
-      g_bytes_new_with_free_func(
-          data, static_cast<gsize>(stride) * static_cast<gsize>(height * scale),
-          reinterpret_cast<GDestroyNotify>(cairo_surface_destroy), surface.release()),
-      g_bytes_unref);
-  // GDK_MEMORY_DEFAULT is cairo's premultiplied ARGB32 in the machine's byte order.
-  priv.face.texture.reset(gdk_memory_texture_new(width * scale, height * scale, GDK_MEMORY_DEFAULT,
-                                                 bytes.get(), static_cast<gsize>(stride)));
+  priv.face.surface = std::move(surface);
 }
 
 void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
@@ -275,14 +313,21 @@ void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   const int height = gtk_widget_get_height(widget);
   const int scale = gtk_widget_get_scale_factor(widget);
   if (width <= 0 || height <= 0) return;
+  const COLORREF background = ThemeBackground(widget);
   const PaintedFace& face = priv.face;
-  if (priv.faceStale || face.width != width || face.height != height || face.scale != scale) {
-    PaintFace(priv, width, height, scale);
+  if (priv.faceStale || face.width != width || face.height != height || face.scale != scale ||
+      face.background != background) {
+    PaintFace(priv, width, height, scale, background);
   }
-  if (face.texture == nullptr) return;
+  if (face.surface == nullptr) return;
   const graphene_rect_t bounds =
       GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-  gtk_snapshot_append_texture(snapshot, face.texture.get(), &bounds);
+  // A cairo node, not a texture: GTK 4.8's cairo renderer converts a texture's every pixel to
+  // floats and back each time it draws one, where it replays this node as one blit; the GL
+  // renderer uploads either once.
+  const CairoPtr cairo(gtk_snapshot_append_cairo(snapshot, &bounds), cairo_destroy);
+  cairo_set_source_surface(cairo.get(), face.surface.get(), 0.0, 0.0);
+  cairo_paint(cairo.get());
 }
 
 void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
@@ -293,6 +338,20 @@ void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int
   *minimum = *natural / 2;
   *minimumBaseline = -1;
   *naturalBaseline = -1;
+}
+
+// A new theme, dark or light preference or style of the widget's own may bring a new
+// background, which the face shows at once.
+void tgc_counter_css_changed(GtkWidget* widget, GtkCssStyleChange* change) {
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->css_changed(widget, change);
+  if (ThemeBackground(widget) != Private(TGC_COUNTER(widget)).face.background) {
+    gtk_widget_queue_draw(widget);
+  }
+}
+
+void tgc_counter_root(GtkWidget* widget) {
+  GTK_WIDGET_CLASS(tgc_counter_parent_class)->root(widget);
+  ProvideDisabledLook(gtk_widget_get_display(widget));
 }
 
 void tgc_counter_map(GtkWidget* widget) {
@@ -405,6 +464,8 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
   GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(klass);
   widgetClass->snapshot = tgc_counter_snapshot;
   widgetClass->measure = tgc_counter_measure;
+  widgetClass->css_changed = tgc_counter_css_changed;
+  widgetClass->root = tgc_counter_root;
   widgetClass->map = tgc_counter_map;
   widgetClass->unmap = tgc_counter_unmap;
   gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_STATUS);

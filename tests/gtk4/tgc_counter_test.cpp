@@ -1,13 +1,18 @@
 // TgcCounter on a real display: its properties and what it refuses, its style names, the rested
 // signal, the tick callback that runs only while wheels roll on a mapped counter and the steps it
-// takes, the desktop's animation setting, and its natural size.
+// takes, the desktop's animation setting, its natural size, and the theme's background and
+// disabled look around and on its face.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "counter/wheel_animation.h"
@@ -103,8 +108,61 @@ std::vector<double> Targets(TgcCounter* counter) {
   return {targets.begin(), targets.end()};
 }
 
+// A pixel as 0xRRGGBB, opaque.
+using Rgb = std::uint32_t;
+
+Rgb ToRgb(const GdkRGBA& color) {
+  auto byte = [](float c) { return static_cast<Rgb>(std::lround(c * 255.0f)); };
+  return byte(color.red) << 16 | byte(color.green) << 8 | byte(color.blue);
+}
+
+// Whether every channel of two pixels is within `tolerance`.
+bool Near(Rgb a, Rgb b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) >
+        tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a window last showed, drawn by GTK's cairo renderer from the render nodes of its last
+// frame.
+class Rendering {
+ public:
+  explicit Rendering(GtkWidget* window)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, gtk_widget_get_width(window),
+                                            gtk_widget_get_height(window)),
+                 cairo_surface_destroy) {
+    GdkPaintable* paintable = gtk_widget_paintable_new(window);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, gtk_widget_get_width(window),
+                           gtk_widget_get_height(window));
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    cairo_t* cairo = cairo_create(surface_.get());
+    if (node != nullptr) gsk_render_node_draw(node, cairo);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface_.get());
+    if (node != nullptr) gsk_render_node_unref(node);
+    g_object_unref(paintable);
+  }
+
+  Rgb At(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+
+ private:
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
 class TgcCounterTest : public ::testing::Test {
  protected:
+  // The theme tests choose their theme through the settings, which GTK_THEME would override.
+  static void SetUpTestSuite() { g_unsetenv("GTK_THEME"); }
+
   // In each test, so that a display that cannot be opened fails the test: a failure in
   // SetUpTestSuite would only skip it.
   void SetUp() override {
@@ -115,10 +173,16 @@ class TgcCounterTest : public ::testing::Test {
   void TearDown() override {
     if (window != nullptr) gtk_window_destroy(window);
     SetAnimations(true);
+    SetTheme("Adwaita", false);
   }
 
   static void SetAnimations(bool enabled) {
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", enabled, nullptr);
+  }
+
+  static void SetTheme(const char* name, bool dark) {
+    g_object_set(gtk_settings_get_default(), "gtk-theme-name", name,
+                 "gtk-application-prefer-dark-theme", dark, nullptr);
   }
 
   // Shows `widget` in a window of its own and waits until it is mapped.
@@ -137,9 +201,71 @@ class TgcCounterTest : public ::testing::Test {
     return &rested;
   }
 
+  // Shows a style 2 counter with a margin of window background around it, at rest at `value`.
+  TgcCounter* ShowRounded(double value) {
+    GtkWidget* widget = tgc_counter_new(TGC_COUNTER_STYLE_ROUNDED);
+    gtk_widget_set_margin_start(widget, kMargin);
+    gtk_widget_set_margin_end(widget, kMargin);
+    gtk_widget_set_margin_top(widget, kMargin);
+    gtk_widget_set_margin_bottom(widget, kMargin);
+    TgcCounter* counter = Show(widget);
+    rested = 0;
+    const int* count = CountRested(counter);
+    tgc_counter_set_step(counter, 5.0);
+    tgc_counter_set_value(counter, value);
+    EXPECT_TRUE(RunUntil([count] { return *count == 1; }));
+    // The last step's frame.
+    RunFor(100);
+    return counter;
+  }
+
+  // Waits for the next frame the counter is painted in, and one more for the window to settle.
+  static void WaitForFrame(TgcCounter* counter) {
+    FrameCounter frames(GTK_WIDGET(counter));
+    EXPECT_TRUE(RunUntil([&frames] { return frames.paints > 0; }));
+    RunFor(100);
+  }
+
+  // Where `widget`'s top left pixel lies in the window.
+  std::pair<int, int> Origin(GtkWidget* widget) const {
+    const graphene_point_t zero{};
+    graphene_point_t origin = zero;
+    EXPECT_TRUE(gtk_widget_compute_point(widget, GTK_WIDGET(window), &zero, &origin));
+    return {static_cast<int>(origin.x), static_cast<int>(origin.y)};
+  }
+
+  // The pixels just outside the four rounded corners of the counter's face, and one in the
+  // margin beside it, where the window's own background shows.
+  struct Surroundings {
+    std::vector<Rgb> corners;
+    Rgb beside;
+  };
+  Surroundings Around(TgcCounter* counter) {
+    GtkWidget* widget = GTK_WIDGET(counter);
+    const auto [left, top] = Origin(widget);
+    const int right = left + gtk_widget_get_width(widget) - 1;
+    const int bottom = top + gtk_widget_get_height(widget) - 1;
+    const Rendering shown(GTK_WIDGET(window));
+    return {{shown.At(left, top), shown.At(right, top), shown.At(left, bottom),
+             shown.At(right, bottom)},
+            shown.At(left - kMargin / 2, (top + bottom) / 2)};
+  }
+
+  static constexpr int kMargin = 12;
   GtkWindow* window = nullptr;
   int rested = 0;
 };
+
+// The themes GTK 4 has built in, and their dark variants.
+struct Theme {
+  const char* name;
+  bool dark;
+};
+constexpr Theme kThemes[] = {
+    {"Adwaita", false}, {"Adwaita", true}, {"HighContrast", false}, {"HighContrast", true}};
+
+// Whether `color` is a dark theme's background rather than a light one's.
+bool Dark(Rgb color) { return (color >> 16 & 0xFF) < 0x80 && (color & 0xFF) < 0x80; }
 
 TEST_F(TgcCounterTest, ConstructionPropertiesAreReadBackAndOutOfRangeOnesAreRefused) {
   struct Case {
@@ -446,6 +572,74 @@ TEST_F(TgcCounterTest, TheNaturalSizeIs54By52PixelsPerWheel) {
     gtk_widget_measure(widget, GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
     EXPECT_EQ(natural, 52);
     g_object_unref(widget);
+  }
+}
+
+TEST_F(TgcCounterTest, AroundTheRoundedCornersTheWindowBackgroundOfEachThemeShows) {
+  for (const Theme& theme : kThemes) {
+    SCOPED_TRACE(std::string(theme.name) + (theme.dark ? " dark" : ""));
+    SetTheme(theme.name, theme.dark);
+    TgcCounter* counter = ShowRounded(12356.89);
+    const Surroundings around = Around(counter);
+    EXPECT_EQ(Dark(around.beside), theme.dark);
+    // GTK's themes name their window background theme_bg_color.
+    GdkRGBA named{};
+    ASSERT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(GTK_WIDGET(window)),
+                                               "theme_bg_color", &named));
+    EXPECT_EQ(around.beside, ToRgb(named));
+    for (const Rgb corner : around.corners) EXPECT_EQ(corner, around.beside);
+    gtk_window_destroy(window);
+    window = nullptr;
+  }
+}
+
+TEST_F(TgcCounterTest, ACounterAtRestFollowsAChangeOfThemeAtTheNextFrame) {
+  TgcCounter* counter = ShowRounded(12356.89);
+  Rgb before = Around(counter).beside;
+  ASSERT_FALSE(Dark(before));
+  for (const Theme& theme : {kThemes[1], kThemes[2], kThemes[3], kThemes[0]}) {
+    SCOPED_TRACE(std::string(theme.name) + (theme.dark ? " dark" : ""));
+    SetTheme(theme.name, theme.dark);
+    WaitForFrame(counter);
+    const Surroundings around = Around(counter);
+    EXPECT_NE(around.beside, before);
+    for (const Rgb corner : around.corners) EXPECT_EQ(corner, around.beside);
+    EXPECT_FALSE(TgcCounterTicking(counter));
+    before = around.beside;
+  }
+}
+
+TEST_F(TgcCounterTest, ADisabledCounterShowsAtHalfOpacityOverTheWindowAsGtkDimsPictures) {
+  TgcCounter* counter = ShowRounded(12356.89);
+  GtkWidget* widget = GTK_WIDGET(counter);
+  const auto [left, top] = Origin(widget);
+  // The middle of the frame's left and top sides, whose greys stand apart from the background.
+  const std::pair<int, int> probes[] = {
+      {left + 2, top + gtk_widget_get_height(widget) / 2},
+      {left + gtk_widget_get_width(widget) / 2, top + 2},
+  };
+  const Rgb background = Around(counter).beside;
+  std::vector<Rgb> enabled;
+  for (const auto& [x, y] : probes) enabled.push_back(Rendering(GTK_WIDGET(window)).At(x, y));
+
+  gtk_widget_set_sensitive(widget, FALSE);
+  WaitForFrame(counter);
+  for (std::size_t i = 0; i < std::size(probes); ++i) {
+    const auto& [x, y] = probes[i];
+    SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+    EXPECT_FALSE(Near(enabled[i], background, 0x20));
+    Rgb half = 0;
+    for (int shift : {0, 8, 16}) {
+      half |= ((enabled[i] >> shift & 0xFF) + (background >> shift & 0xFF)) / 2 << shift;
+    }
+    const Rgb disabled = Rendering(GTK_WIDGET(window)).At(x, y);
+    EXPECT_TRUE(Near(disabled, half, 2)) << std::hex << disabled << " for " << half;
+  }
+
+  gtk_widget_set_sensitive(widget, TRUE);
+  WaitForFrame(counter);
+  for (std::size_t i = 0; i < std::size(probes); ++i) {
+    EXPECT_EQ(Rendering(GTK_WIDGET(window)).At(probes[i].first, probes[i].second), enabled[i]);
   }
 }
 
