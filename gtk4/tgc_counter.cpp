@@ -263,14 +263,20 @@ COLORREF ThemeBackground(GtkWidget* widget) {
   return GetSysColor(COLOR_BTNFACE);
 }
 
-// GTK's themes show a disabled picture at half its opacity (colour swatches, images); they know
-// nothing of a counter, so the widget brings that one rule, for each display it is shown on,
-// below every theme's and application's.
-void ProvideDisabledLook(GdkDisplay* display) {
-  static const GQuark key = g_quark_from_static_string("tgc-counter-disabled-look");
+// GTK's themes know nothing of a counter, so the widget brings its own rules, for each display it
+// is shown on, below every theme's and application's: disabled, it shows at half its opacity, as
+// the themes show a disabled picture (colour swatches, images); with the keyboard's focus, it
+// shows a ring just outside the face in the selection colour, as the themes ring a focused
+// button.
+void ProvideLook(GdkDisplay* display) {
+  static const GQuark key = g_quark_from_static_string("tgc-counter-look");
   if (g_object_get_qdata(G_OBJECT(display), key) != nullptr) return;
   GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, "tgc-counter:disabled { opacity: 0.5; }", -1);
+  gtk_css_provider_load_from_data(provider,
+                                  "tgc-counter:disabled { opacity: 0.5; }\n"
+                                  "tgc-counter:focus-visible { outline: 2px solid "
+                                  "alpha(@theme_selected_bg_color, 0.5); outline-offset: 1px; }",
+                                  -1);
   gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
                                              GTK_STYLE_PROVIDER_PRIORITY_FALLBACK);
   g_object_set_qdata_full(G_OBJECT(display), key, provider, g_object_unref);
@@ -351,7 +357,7 @@ void tgc_counter_css_changed(GtkWidget* widget, GtkCssStyleChange* change) {
 
 void tgc_counter_root(GtkWidget* widget) {
   GTK_WIDGET_CLASS(tgc_counter_parent_class)->root(widget);
-  ProvideDisabledLook(gtk_widget_get_display(widget));
+  ProvideLook(gtk_widget_get_display(widget));
 }
 
 void tgc_counter_map(GtkWidget* widget) {
@@ -501,6 +507,10 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
 
 static void tgc_counter_init(TgcCounter* self) {
   self->priv = new TgcCounterPrivate;
+  // Tab reaches the counter, as it reaches every other thing on a screen that shows
+  // information: Orca 43 reads a status bar's name and number when it gets the focus, and its
+  // review keys do not find a custom widget's.
+  gtk_widget_set_focusable(GTK_WIDGET(self), TRUE);
   // On a screen of another scale the face is painted again, even at rest, so that it is never
   // shown enlarged or reduced.
   g_signal_connect(self, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), nullptr);

@@ -643,4 +643,25 @@ TEST_F(TgcCounterTest, ADisabledCounterShowsAtHalfOpacityOverTheWindowAsGtkDimsP
   }
 }
 
+TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace) {
+  TgcCounter* counter = ShowRounded(12356.89);
+  GtkWidget* widget = GTK_WIDGET(counter);
+  const auto [left, top] = Origin(widget);
+  // In the margin, where the ring lies, two pixels off the face's left side.
+  const int x = left - 2;
+  const int y = top + gtk_widget_get_height(widget) / 2;
+  const Rgb background = Around(counter).beside;
+  ASSERT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
+
+  ASSERT_TRUE(gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD));
+  EXPECT_TRUE(gtk_widget_has_focus(widget));
+  gtk_window_set_focus_visible(window, TRUE);
+  WaitForFrame(counter);
+  EXPECT_FALSE(Near(Rendering(GTK_WIDGET(window)).At(x, y), background, 0x10));
+
+  gtk_window_set_focus_visible(window, FALSE);
+  WaitForFrame(counter);
+  EXPECT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
+}
+
 }  // namespace
