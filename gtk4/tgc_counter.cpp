@@ -196,6 +196,16 @@ void Describe(TgcCounter* self) {
                                  -1);
 }
 
+// Tells screen readers once the number the wheels came to rest on, as the counter window does,
+// where GTK passes announcements to AT-SPI (4.14 on).
+void AnnounceAtRest([[maybe_unused]] TgcCounter* self) {
+#if GTK_CHECK_VERSION(4, 14, 0)
+  const std::string text = TargetText(Private(self).state);
+  gtk_accessible_announce(GTK_ACCESSIBLE(self), text.c_str(),
+                          GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
+#endif
+}
+
 // The desktop's animation setting is one reading for the process, which the wheel animation
 // reads at every step.
 void FollowAnimationSetting(GtkSettings* settings) {
@@ -225,6 +235,7 @@ gboolean OnTick(GtkWidget* widget, GdkFrameClock*, gpointer) {
   // arrived.
   if (due && priv.restPending && WheelsAtTargets(priv.state)) {
     priv.restPending = false;
+    AnnounceAtRest(self);
     g_signal_emit(self, signals[kSignalRested], 0);
   }
   // A handler of `rested` may have set a new value, which rolls on with this same callback.
