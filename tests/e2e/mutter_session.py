@@ -109,6 +109,8 @@ class Mutter:
         width, height = caps.get_value("width"), caps.get_value("height")
         buffer = self.latest.get_buffer()
         mapped, info = buffer.map(Gst.MapFlags.READ)
+        if not mapped:
+            raise RuntimeError("a picture of the screen cast could not be read")
         data = bytes(info.data)
         buffer.unmap(info)
         stride = len(data) // height
