@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "counter/face_layout.h"
 #include "counter/face_style.h"
@@ -86,7 +87,7 @@ void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int3
 }
 
 void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& window,
-                     GFont& integerFont, GFont& decimalFont) {
+                     const GFont& integerFont, const GFont& decimalFont) {
   // The strip is up to a pixel larger than the window, so a digit may show one pixel beyond
   // the window's right and bottom edges; the strip's own edges cut the digits off.
   GBitmap strip;
@@ -98,7 +99,7 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
   stripGraphics->SetStatus(
       GdipGetImageGraphicsContext(strip.bitmap->handle, &stripGraphics->handle));
   stripGraphics->SetStatus(GdipSetSmoothingMode(stripGraphics->handle, SmoothingModeDefault));
-  GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
+  const GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
   for (const StripGlyph& glyph : VisibleStripGlyphs(wheel.position, window.Width, window.Height)) {
     const wchar_t text[] = {static_cast<wchar_t>(L'0' + glyph.digit), L'\0'};
     font.DrawString(stripGraphics, text, glyph.x, glyph.y, 0.0);
@@ -135,11 +136,11 @@ void FillBackground(Graphics* graphics, const RectF& face) {
 
 }  // namespace
 
-void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics) {
-  FillBackground(graphics, face);
-  const FaceLayout layout = ComputeFaceLayout(face, state);
-  DrawFaceFrame(state, graphics, face, state.margin, layout.unit);
-
+CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, Graphics* graphics)
+    : state_(state), face_(face) {
+  FaceLayout layout = ComputeFaceLayout(face, state);
+  unit_ = layout.unit;
+  gaps_ = std::move(layout.gaps);
   if (const std::optional<StyleDigitColors>& digits = FaceStyleOf(state.style).digitColors) {
     state.colors[4] = digits->integer;
     state.colors[5] = digits->decimal;
@@ -148,30 +149,47 @@ void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics)
   // Both fonts fit a "0" into the window: at the window's height, or lower when the zero
   // would be wider than the window.
   const RectF& window0 = layout.windows.front();
-  GFont integerFont;
-  integerFont.color = state.colors[4];
-  integerFont.height = TruncatedInt(window0.Height);
-  integerFont.CreateFontAndBrush(graphics);
+  integerFont_.color = state.colors[4];
+  integerFont_.height = TruncatedInt(window0.Height);
+  integerFont_.CreateFontAndBrush(graphics);
   RectF zero(0, 0, 0, 0);
-  integerFont.MeasureString(graphics, L"0", 0.0f, 0.0f, 0.0, &zero);
+  integerFont_.MeasureString(graphics, L"0", 0.0f, 0.0f, 0.0, &zero);
   if (window0.Width < zero.Width) {
-    integerFont.ReleaseFontAndBrush();
-    integerFont.height = TruncatedInt(window0.Width * zero.Height / zero.Width);
-    integerFont.CreateFontAndBrush(graphics);
+    integerFont_.ReleaseFontAndBrush();
+    integerFont_.height = TruncatedInt(window0.Width * zero.Height / zero.Width);
+    integerFont_.CreateFontAndBrush(graphics);
   }
-  GFont decimalFont;
-  decimalFont.color = state.colors[5];
-  decimalFont.height = integerFont.height;
-  decimalFont.CreateFontAndBrush(graphics);
+  decimalFont_.color = state.colors[5];
+  decimalFont_.height = integerFont_.height;
+  decimalFont_.CreateFontAndBrush(graphics);
 
-  const std::size_t wheels = std::min(layout.windows.size(), state.wheels.size());
-  for (std::size_t i = 0; i < wheels; ++i) {
-    const DigitWheel& wheel = *state.wheels[i];
-    DrawCellBackground(state, graphics, wheel.isDecimal, layout.windows[i]);
-    DrawWheelDigits(graphics, wheel, layout.windows[i], integerFont, decimalFont);
-  }
-  for (const RectF& gap : layout.gaps) DrawGapLine(state, graphics, gap);
+  layout.windows.resize(std::min(layout.windows.size(), state.wheels.size()));
+  windows_ = std::move(layout.windows);
+}
 
-  integerFont.ReleaseFontAndBrush();
-  decimalFont.ReleaseFontAndBrush();
+CounterFacePainter::~CounterFacePainter() {
+  integerFont_.ReleaseFontAndBrush();
+  decimalFont_.ReleaseFontAndBrush();
+}
+
+void CounterFacePainter::DrawBase(Graphics* graphics) const {
+  FillBackground(graphics, face_);
+  DrawFaceFrame(state_, graphics, face_, state_.margin, unit_);
+}
+
+void CounterFacePainter::DrawWheel(std::size_t index, Graphics* graphics) const {
+  const DigitWheel& wheel = *state_.wheels[index];
+  DrawCellBackground(state_, graphics, wheel.isDecimal, windows_[index]);
+  DrawWheelDigits(graphics, wheel, windows_[index], integerFont_, decimalFont_);
+}
+
+void CounterFacePainter::DrawLines(Graphics* graphics) const {
+  for (const RectF& gap : gaps_) DrawGapLine(state_, graphics, gap);
+}
+
+void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics) {
+  const CounterFacePainter painter(face, state, graphics);
+  painter.DrawBase(graphics);
+  for (std::size_t i = 0; i < painter.WheelCount(); ++i) painter.DrawWheel(i, graphics);
+  painter.DrawLines(graphics);
 }
