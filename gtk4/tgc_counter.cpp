@@ -1,23 +1,20 @@
 #include "gtk4/tgc_counter.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "counter/counter_face.h"
 #include "counter/counter_state.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
+#include "gtk4/face_layers.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_startup.h"
-#include "platform/win/desktop.h"
-#include "platform/win/device_context.h"
 #include "platform/win/perf_counter.h"
 #include "platform/win/system.h"
 
@@ -36,8 +33,6 @@ constexpr int kMaxDigitCount = 64;
 // decimal-count's default: as many decimal wheels as the style has, CounterState's count where
 // the style has none of its own.
 constexpr int kStyleDecimalCount = -1;
-// cairo's largest image side.
-constexpr int kMaxSurfaceSide = 32767;
 
 // One counted start-up of the graphics functions, matched by its shutdown.
 class GraphicsSession {
@@ -53,9 +48,6 @@ class GraphicsSession {
  private:
   ULONG_PTR token_ = 0;
 };
-
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 // A handler of a signal on an object that outlives the connection.
 class SignalConnection {
@@ -106,31 +98,6 @@ class TickCallback {
   guint id_ = 0;
 };
 
-// The last face painted, as an image of the device pixels at the size, scale and background it
-// was painted for.
-struct PaintedFace {
-  SurfacePtr surface{nullptr, cairo_surface_destroy};
-  int width = 0;
-  int height = 0;
-  int scale = 0;
-  COLORREF background = 0;
-};
-
-// One system colour set for the life of the object, and the one it replaced put back after.
-class SystemColorScope {
- public:
-  SystemColorScope(int index, COLORREF color) : index_(index), saved_(GetSysColor(index)) {
-    SetSysColors(1, &index_, &color);
-  }
-  ~SystemColorScope() { SetSysColors(1, &index_, &saved_); }
-  SystemColorScope(const SystemColorScope&) = delete;
-  SystemColorScope& operator=(const SystemColorScope&) = delete;
-
- private:
-  int index_;
-  COLORREF saved_;
-};
-
 }  // namespace
 
 // The counter's private state: everything it holds beyond its GObject part. The graphics
@@ -138,8 +105,7 @@ class SystemColorScope {
 struct TgcCounterPrivate {
   GraphicsSession graphics;
   CounterState state;
-  PaintedFace face;
-  bool faceStale = true;  // a wheel moved since the face was painted
+  FaceLayers face;
   // The animation steps: only while mapped and a wheel has still to move, so that a counter at
   // rest keeps the frame clock idle.
   TickCallback tick;
@@ -219,15 +185,35 @@ void OnAnimationSettingChanged(GtkSettings* settings, GParamSpec*, gpointer) {
   FollowAnimationSetting(settings);
 }
 
+// The time of the last step any counter of the process took, and the frame it was taken in.
+// Counters that step in one frame take that one reading as the time of their step, and a counter
+// that starts rolling within a step interval of it takes it as the time of its last step: so they
+// fall due again in the same frames, and a window of many counters draws one frame per step, not
+// one for each counter's own step time.
+struct SharedStep {
+  const GdkFrameClock* clock = nullptr;  // compared, never used
+  gint64 frame = 0;
+  std::int64_t tick = 0;
+};
+std::optional<SharedStep> sharedStep;
+
+void ShareStep(CounterState& state, const GdkFrameClock* clock, gint64 frame) {
+  if (sharedStep && sharedStep->clock == clock && sharedStep->frame == frame) {
+    state.lastTick = sharedStep->tick;
+  } else {
+    sharedStep = SharedStep{clock, frame, state.lastTick};
+  }
+}
+
 // Runs on every frame while the wheels roll, so frames come no faster than the display shows
 // them; a step is taken only on the frames where one falls due, as on the counter window's timer.
-gboolean OnTick(GtkWidget* widget, GdkFrameClock*, gpointer) {
+gboolean OnTick(GtkWidget* widget, GdkFrameClock* clock, gpointer) {
   TgcCounter* self = TGC_COUNTER(widget);
   TgcCounterPrivate& priv = Private(self);
   const bool due = StepDue(priv.state);
   const bool moved = AdvanceWheels(priv.state);
+  if (due) ShareStep(priv.state, clock, gdk_frame_clock_get_frame_counter(clock));
   if (moved) {
-    priv.faceStale = true;
     priv.restPending = true;
     gtk_widget_queue_draw(GTK_WIDGET(self));
   }
@@ -245,12 +231,17 @@ gboolean OnTick(GtkWidget* widget, GdkFrameClock*, gpointer) {
 }
 
 // Asks for frames while a wheel has still to move and the counter is on screen; unmapped, the
-// wheels wait where they stand.
+// wheels wait where they stand. A counter that was not rolling steps next with the others.
 void RollOnScreen(TgcCounter* self) {
   TgcCounterPrivate& priv = Private(self);
-  if (priv.restPending && gtk_widget_get_mapped(GTK_WIDGET(self))) {
-    priv.tick.Start(GTK_WIDGET(self), OnTick);
+  if (!priv.restPending || !gtk_widget_get_mapped(GTK_WIDGET(self)) || priv.tick.Running()) {
+    return;
   }
+  if (sharedStep && ElapsedMs(sharedStep->tick) >= 0.0f &&
+      ElapsedMs(sharedStep->tick) < kMinStepIntervalMs) {
+    priv.state.lastTick = sharedStep->tick;
+  }
+  priv.tick.Start(GTK_WIDGET(self), OnTick);
 }
 
 COLORREF ToColorRef(const GdkRGBA& color) {
@@ -293,58 +284,24 @@ void ProvideLook(GdkDisplay* display) {
   g_object_set_qdata_full(G_OBJECT(display), key, provider, g_object_unref);
 }
 
-// Paints the face at width x height pixels for a screen of `scale` on `background`, into a new
-// image: the render node that shows the last one keeps it as it was painted.
-void PaintFace(TgcCounterPrivate& priv, int width, int height, int scale, COLORREF background) {
-  priv.face = PaintedFace{{nullptr, cairo_surface_destroy}, width, height, scale, background};
-  priv.faceStale = false;
-  if (width > kMaxSurfaceSide / scale || height > kMaxSurfaceSide / scale) return;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale),
-                     cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
-  // The painter sees the face's size in pixels; cairo paints it at the device scale.
-  cairo_surface_set_device_scale(surface.get(), scale, scale);
-  {
-    CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
-    DeviceContext dc{cairo.get()};
-    Gdiplus::Graphics graphics;
-    graphics.SetStatus(Gdiplus::GdipCreateFromHDC(&dc, &graphics.handle));
-    graphics.SetStatus(
-        Gdiplus::GdipSetSmoothingMode(graphics.handle, Gdiplus::SmoothingModeDefault));
-    // The wheel strips are bitmaps made for the screen: at its scale they match the face.
-    win::SetDesktopScale(scale);
-    // The painter takes the background from the one system colour table of the process;
-    // painting runs start to end on GTK's thread, so each widget paints on its own.
-    const SystemColorScope systemBackground(COLOR_BTNFACE, background);
-    DrawCounterFace(
-        Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)),
-        priv.state, &graphics);
-  }
-  cairo_surface_flush(surface.get());
-  priv.face.surface = std::move(surface);
+// GTK's cairo renderer takes the face as cairo nodes; the others as textures.
+bool CairoRendered(GtkWidget* widget) {
+  GtkNative* native = gtk_widget_get_native(widget);
+  return native != nullptr && GSK_IS_CAIRO_RENDERER(gtk_native_get_renderer(native));
 }
 
 void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   TgcCounterPrivate& priv = Private(TGC_COUNTER(widget));
   const int width = gtk_widget_get_width(widget);
   const int height = gtk_widget_get_height(widget);
-  const int scale = gtk_widget_get_scale_factor(widget);
   if (width <= 0 || height <= 0) return;
-  const COLORREF background = ThemeBackground(widget);
-  const PaintedFace& face = priv.face;
-  if (priv.faceStale || face.width != width || face.height != height || face.scale != scale ||
-      face.background != background) {
-    PaintFace(priv, width, height, scale, background);
-  }
-  if (face.surface == nullptr) return;
-  const graphene_rect_t bounds =
-      GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-  // A cairo node, not a texture: GTK 4.8's cairo renderer converts a texture's every pixel to
-  // floats and back each time it draws one, where it replays this node as one blit; the GL
-  // renderer uploads either once.
-  const CairoPtr cairo(gtk_snapshot_append_cairo(snapshot, &bounds), cairo_destroy);
-  cairo_set_source_surface(cairo.get(), face.surface.get(), 0.0, 0.0);
-  cairo_paint(cairo.get());
+  priv.face.Snapshot(snapshot,
+                     {.width = width,
+                      .height = height,
+                      .scale = gtk_widget_get_scale_factor(widget),
+                      .background = ThemeBackground(widget),
+                      .cairoNodes = CairoRendered(widget)},
+                     priv.state);
 }
 
 void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum,
@@ -361,7 +318,8 @@ void tgc_counter_measure(GtkWidget* widget, GtkOrientation orientation, int, int
 // background, which the face shows at once.
 void tgc_counter_css_changed(GtkWidget* widget, GtkCssStyleChange* change) {
   GTK_WIDGET_CLASS(tgc_counter_parent_class)->css_changed(widget, change);
-  if (ThemeBackground(widget) != Private(TGC_COUNTER(widget)).face.background) {
+  const std::optional<FaceCanvas>& canvas = Private(TGC_COUNTER(widget)).face.Canvas();
+  if (canvas && ThemeBackground(widget) != canvas->background) {
     gtk_widget_queue_draw(widget);
   }
 }

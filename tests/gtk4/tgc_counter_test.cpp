@@ -15,10 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "gtk4/tgc_counter.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_startup.h"
+#include "platform/win/device_context.h"
 #include "platform/win/perf_counter.h"
+#include "platform/win/system.h"
 
 namespace {
 
@@ -146,6 +151,48 @@ class Rendering {
     cairo_surface_flush(surface_.get());
     if (node != nullptr) gsk_render_node_unref(node);
     g_object_unref(paintable);
+  }
+
+  Rgb At(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_.get()) +
+                               y * cairo_image_surface_get_stride(surface_.get());
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+
+ private:
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
+// A face as the painter paints it on its own, the system's button face colour (what lies behind
+// a face) set to `background` while it does.
+class FaceImage {
+ public:
+  FaceImage(CounterState& state, int width, int height, Rgb background)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
+                 cairo_surface_destroy) {
+    const Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    const int index = COLOR_BTNFACE;
+    const COLORREF saved = win::GetSysColor(index);
+    const COLORREF color =
+        (background >> 16 & 0xFF) | (background & 0xFF00) | (background & 0xFF) << 16;
+    win::SetSysColors(1, &index, &color);
+    cairo_t* cairo = cairo_create(surface_.get());
+    DeviceContext dc{cairo};
+    Gdiplus::Graphics graphics;
+    graphics.SetStatus(Gdiplus::GdipCreateFromHDC(&dc, &graphics.handle));
+    graphics.SetStatus(
+        Gdiplus::GdipSetSmoothingMode(graphics.handle, Gdiplus::SmoothingModeDefault));
+    DrawCounterFace(
+        Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), state,
+        &graphics);
+    Gdiplus::GdipDeleteGraphics(graphics.handle);
+    graphics.handle = nullptr;
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface_.get());
+    win::SetSysColors(1, &index, &saved);
+    Gdiplus::GdiplusShutdown(token);
   }
 
   Rgb At(int x, int y) const {
@@ -662,6 +709,97 @@ TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace)
   gtk_window_set_focus_visible(window, FALSE);
   WaitForFrame(counter);
   EXPECT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
+}
+
+// Mid-roll, whatever step the frames have come to, the counter shows the face painter's picture
+// of its wheels pixel for pixel, in each style and with either kind of render node: the layers
+// it keeps and paints again apart add up to the whole face.
+TEST_F(TgcCounterTest, MidRollTheCounterShowsThePaintersFacePixelForPixel) {
+  for (const char* renderer : {"cairo", ""}) {
+    g_setenv("GSK_RENDERER", renderer, TRUE);
+    for (const TgcCounterStyle style :
+         {TGC_COUNTER_STYLE_SEPARATED, TGC_COUNTER_STYLE_RED_DECIMALS, TGC_COUNTER_STYLE_ROUNDED}) {
+      SCOPED_TRACE(testing::Message() << "renderer '" << renderer << "', style " << style);
+      GtkWidget* widget =
+          GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, "digit-count", 7, nullptr));
+      // A height that puts the windows' edges between pixels.
+      gtk_widget_set_size_request(widget, -1, 57);
+      TgcCounter* counter = Show(widget);
+      tgc_counter_set_step(counter, 0.3);
+      tgc_counter_set_value(counter, 9876.54);
+      FrameCounter frames(widget);
+      ASSERT_TRUE(RunUntil(
+          [&] { return frames.paints >= 4 && Positions(counter) != std::vector<double>(7, 0.0); }));
+
+      const Rendering shown(GTK_WIDGET(window));
+      const CounterState& state = TgcCounterStateForTesting(counter);
+      CounterState painted;
+      painted.style = state.style;
+      painted.digitCount = state.digitCount;
+      painted.decimalCount = state.decimalCount;
+      painted.BuildWheels();
+      for (std::size_t i = 0; i < state.wheels.size(); ++i) {
+        painted.wheels[i]->position = state.wheels[i]->position;
+      }
+      const auto [left, top] = Origin(widget);
+      const int width = gtk_widget_get_width(widget);
+      const int height = gtk_widget_get_height(widget);
+      GdkRGBA background{};
+      ASSERT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(widget),
+                                                 "theme_bg_color", &background));
+      const FaceImage expected(painted, width, height, ToRgb(background));
+      int differing = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+          differing += shown.At(left + x, top + y) != expected.At(x, y);
+      }
+      EXPECT_EQ(differing, 0);
+      gtk_window_destroy(window);
+      window = nullptr;
+    }
+  }
+  g_unsetenv("GSK_RENDERER");
+}
+
+// A counter set rolling between two steps of another takes its steps with the other's from its
+// first on, so that a window of many counters draws one frame per step.
+TEST_F(TgcCounterTest, ACounterSetRollingBetweenStepsOfAnotherStepsWithIt) {
+  // The counters' clock stands still but where the test moves it; the frames run in real time.
+  win::ManualClock clock;
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  TgcCounter* counters[2];
+  for (TgcCounter*& counter : counters) {
+    counter = TGC_COUNTER(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
+    tgc_counter_set_step(counter, 0.5);
+    gtk_box_append(GTK_BOX(box), GTK_WIDGET(counter));
+  }
+  window = GTK_WINDOW(gtk_window_new());
+  gtk_window_set_child(window, box);
+  gtk_window_present(window);
+  ASSERT_TRUE(RunUntil([box] { return gtk_widget_get_mapped(box); }));
+
+  // Lets several frames pass, so that every step that is due has its chance to be taken, and
+  // tells which counters' units wheels moved.
+  auto moved = [&counters] {
+    const double before[] = {Positions(counters[0])[4], Positions(counters[1])[4]};
+    FrameCounter frames(GTK_WIDGET(counters[0]));
+    EXPECT_TRUE(RunUntil([&] { return frames.updates >= 3; }));
+    return std::pair(Positions(counters[0])[4] != before[0],
+                     Positions(counters[1])[4] != before[1]);
+  };
+  clock.AdvanceMs(60.0);
+  tgc_counter_set_value(counters[0], 4.0);
+  EXPECT_EQ(moved(), std::pair(true, false));
+  clock.AdvanceMs(25.0);
+  tgc_counter_set_value(counters[1], 4.0);
+  EXPECT_EQ(moved(), std::pair(false, false));
+  for (int step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    clock.AdvanceMs(35.0);
+    EXPECT_EQ(moved(), std::pair(true, true));
+    clock.AdvanceMs(25.0);
+    EXPECT_EQ(moved(), std::pair(false, false));
+  }
 }
 
 }  // namespace
