@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "counter/counter_face.h"
+#include "counter/face_style.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/desktop.h"
 #include "platform/win/device_context.h"
@@ -122,64 +126,135 @@ Box WheelBox(const Gdiplus::RectF& window, const FaceCanvas& canvas) {
   return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
 }
 
+// Everything a face's painting needs, made when the first picture is missing: the painter's
+// fonts and the process's settings it reads, set for this look and put back after.
+class Painting {
+ public:
+  Painting(const FaceLook& look, CounterState& state)
+      : scale_(look.canvas.scale),
+        // The painter takes the background from the one system colour table of the process;
+        // painting runs start to end on GTK's thread, so each look paints on its own.
+        background_(COLOR_BTNFACE, look.canvas.background),
+        scratch_({0, 0, 1, 1}, scale_),
+        painter_(Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(look.canvas.width),
+                                static_cast<float>(look.canvas.height)),
+                 state, (SetScale(scale_), scratch_.Graphics())) {}
+
+  const CounterFacePainter& Painter() const { return painter_; }
+  int Scale() const { return scale_; }
+
+ private:
+  // The wheel strips are bitmaps made for the screen: at its scale they match the face.
+  static void SetScale(int scale) { win::SetDesktopScale(scale); }
+
+  int scale_;
+  SystemColorScope background_;
+  Layer scratch_;
+  CounterFacePainter painter_;
+};
+
+// Wheel pictures one look keeps, at most: a counter of seven wheels that stops at every fifth of
+// a digit shows 350. Beyond, the look forgets them all and starts again.
+constexpr std::size_t kMaxWheelPictures = 1024;
+
 }  // namespace
 
-void FaceLayers::Paint(const FaceCanvas& canvas, CounterState& state) {
-  const bool all = canvas_ != canvas;
-  if (all) {
-    canvas_ = canvas;
-    base_.reset();
-    lines_.reset();
-    wheels_.clear();
+// The pictures of one look, shared by every counter that shows it.
+class FacePictures {
+ public:
+  explicit FacePictures(const FaceLook& look) : look_(look) {}
+
+  static std::shared_ptr<FacePictures> For(const FaceLook& look) {
+    static std::map<FaceLook, std::weak_ptr<FacePictures>> looks;
+    std::erase_if(looks, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<FacePictures>& shared = looks[look];
+    std::shared_ptr<FacePictures> pictures = shared.lock();
+    if (pictures == nullptr) {
+      pictures = std::make_shared<FacePictures>(look);
+      shared = pictures;
+    }
+    return pictures;
+  }
+
+  const FaceLook& Look() const { return look_; }
+
+  // Paints whatever the state's wheels show that no counter of the look has shown yet, then
+  // adds the face to `snapshot`.
+  void Snapshot(GtkSnapshot* snapshot, CounterState& state) {
+    const FaceCanvas& canvas = look_.canvas;
     if (canvas.width > kMaxSurfaceSide / canvas.scale ||
         canvas.height > kMaxSurfaceSide / canvas.scale) {
       return;
     }
-  } else if (base_ == nullptr) {
-    return;  // too large to paint
-  }
-  std::vector<std::size_t> moved;
-  for (std::size_t i = 0; i < wheels_.size(); ++i) {
-    if (std::bit_cast<std::uint64_t>(state.wheels[i]->position) != wheels_[i].position) {
-      moved.push_back(i);
+    std::optional<Painting> painting;
+    auto painter = [&]() -> const CounterFacePainter& {
+      if (!painting) painting.emplace(look_, state);
+      return painting->Painter();
+    };
+    const Box whole{0, 0, canvas.width, canvas.height};
+    if (base_ == nullptr) {
+      Layer base(whole, canvas.scale);
+      painter().DrawBase(base.Graphics());
+      base_ = base.Node(canvas.cairoNodes);
+      Layer lines(whole, canvas.scale);
+      painter().DrawLines(lines.Graphics());
+      lines_ = lines.Node(canvas.cairoNodes);
     }
+    if (base_ != nullptr) gtk_snapshot_append_node(snapshot, base_.get());
+    for (std::size_t i = 0; i < state.wheels.size(); ++i) {
+      const WheelKey key{i, std::bit_cast<std::uint64_t>(state.wheels[i]->position)};
+      auto found = wheels_.find(key);
+      if (found == wheels_.end()) {
+        if (i >= painter().WheelCount()) break;
+        Layer wheel(WheelBox(painter().Window(i), canvas), canvas.scale);
+        painter().DrawWheel(i, wheel.Graphics());
+        if (wheels_.size() >= kMaxWheelPictures) wheels_.clear();
+        found = wheels_.emplace(key, wheel.Node(canvas.cairoNodes)).first;
+      }
+      if (found->second != nullptr) gtk_snapshot_append_node(snapshot, found->second.get());
+    }
+    if (lines_ != nullptr) gtk_snapshot_append_node(snapshot, lines_.get());
   }
-  if (!all && moved.empty()) return;
 
-  // The wheel strips are bitmaps made for the screen: at its scale they match the face.
-  win::SetDesktopScale(canvas.scale);
-  // The painter takes the background from the one system colour table of the process;
-  // painting runs start to end on GTK's thread, so each widget paints on its own.
-  const SystemColorScope systemBackground(COLOR_BTNFACE, canvas.background);
-  const Gdiplus::RectF face(0.0f, 0.0f, static_cast<float>(canvas.width),
-                            static_cast<float>(canvas.height));
-  Layer scratch({0, 0, 1, 1}, canvas.scale);
-  const CounterFacePainter painter(face, state, scratch.Graphics());
-  const Box whole{0, 0, canvas.width, canvas.height};
-  if (all) {
-    Layer base(whole, canvas.scale);
-    painter.DrawBase(base.Graphics());
-    base_ = base.Node(canvas.cairoNodes);
-    Layer lines(whole, canvas.scale);
-    painter.DrawLines(lines.Graphics());
-    lines_ = lines.Node(canvas.cairoNodes);
-    wheels_.resize(painter.WheelCount());
-    moved.resize(wheels_.size());
-    for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = i;
-  }
-  for (const std::size_t i : moved) {
-    Layer wheel(WheelBox(painter.Window(i), canvas), canvas.scale);
-    painter.DrawWheel(i, wheel.Graphics());
-    wheels_[i] = {wheel.Node(canvas.cairoNodes),
-                  std::bit_cast<std::uint64_t>(state.wheels[i]->position)};
+ private:
+  struct WheelKey {
+    std::size_t index;
+    std::uint64_t position;  // bit for bit
+    bool operator==(const WheelKey&) const = default;
+  };
+  struct WheelKeyHash {
+    std::size_t operator()(const WheelKey& key) const {
+      return std::hash<std::uint64_t>()(key.position) * 31 + key.index;
+    }
+  };
+
+  FaceLook look_;
+  RenderNodePtr base_;
+  RenderNodePtr lines_;
+  std::unordered_map<WheelKey, RenderNodePtr, WheelKeyHash> wheels_;
+};
+
+FaceLook::FaceLook(const FaceCanvas& canvas, const CounterState& state)
+    : canvas(canvas),
+      style(state.style),
+      digitCount(state.digitCount),
+      decimalCount(state.decimalCount),
+      layout{state.margin, state.cellInsetX, state.cellInsetY, state.cellGap},
+      colors(state.colors) {
+  // The painter writes a style's own digit colours into the state: the look has them before.
+  if (const std::optional<StyleDigitColors>& digits = FaceStyleOf(style).digitColors) {
+    colors[4] = digits->integer;
+    colors[5] = digits->decimal;
   }
 }
 
 void FaceLayers::Snapshot(GtkSnapshot* snapshot, const FaceCanvas& canvas, CounterState& state) {
-  Paint(canvas, state);
-  if (base_ != nullptr) gtk_snapshot_append_node(snapshot, base_.get());
-  for (const Wheel& wheel : wheels_) {
-    if (wheel.node != nullptr) gtk_snapshot_append_node(snapshot, wheel.node.get());
-  }
-  if (lines_ != nullptr) gtk_snapshot_append_node(snapshot, lines_.get());
+  const FaceLook look(canvas, state);
+  if (pictures_ == nullptr || pictures_->Look() != look) pictures_ = FacePictures::For(look);
+  pictures_->Snapshot(snapshot, state);
+}
+
+std::optional<FaceCanvas> FaceLayers::Canvas() const {
+  if (pictures_ == nullptr) return std::nullopt;
+  return pictures_->Look().canvas;
 }

@@ -1,14 +1,18 @@
-// The face a TgcCounter shows, kept as render nodes in the painter's three layers: the base and
-// the lines on top, painted again only when the face's size, scale, background or node kind
-// changes, and one node per wheel, painted again only when that wheel has moved. A step in which
-// two wheels move paints those two small images and nothing else; GTK, finding the other nodes
-// the same as in the last frame, redraws no more of the window than those two wheels.
+// The face a TgcCounter shows, as render nodes in the painter's three layers: the base, one node
+// per wheel, and the lines on top. Laid over one another in order, they show the painter's whole
+// picture pixel for pixel.
 //
-// Laid over one another in order, the nodes show the painter's whole picture pixel for pixel.
+// Counters that look alike share their nodes: the base and the lines of a look, and each wheel's
+// node at each position it has stood at, are painted once and kept while a counter of that look
+// lives. A step paints only positions no counter of the look has shown before, and once the
+// wheels have turned, nothing: the nodes are the same objects as before, so GTK's renderers keep
+// what they made of them (the GL renderer its textures, the cairo renderer on X11 its copies on
+// the server) and GTK redraws no more of the window than the wheels that moved.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,29 +37,34 @@ struct FaceCanvas {
   // texture to floats and back each time it draws one.
   bool cairoNodes = false;
 
-  bool operator==(const FaceCanvas&) const = default;
+  auto operator<=>(const FaceCanvas&) const = default;
 };
+
+// Everything the face's pictures depend on but the wheels' positions.
+struct FaceLook {
+  FaceLook(const FaceCanvas& canvas, const CounterState& state);
+
+  FaceCanvas canvas;
+  std::int32_t style;
+  std::int32_t digitCount;
+  std::int32_t decimalCount;
+  std::array<double, 4> layout;  // margin, cell insets and gap
+  std::array<std::uint32_t, 6> colors;
+
+  auto operator<=>(const FaceLook&) const = default;
+};
+
+class FacePictures;
 
 class FaceLayers {
  public:
-  // Brings the nodes up to date with the state's wheels on `canvas`, painting what changed,
-  // then adds them to `snapshot`. A face too large for an image shows nothing.
+  // Brings the nodes up to date with the state on `canvas`, then adds them to `snapshot`. A face
+  // too large for an image shows nothing.
   void Snapshot(GtkSnapshot* snapshot, const FaceCanvas& canvas, CounterState& state);
 
-  // The canvas the nodes were last painted for, if any.
-  const std::optional<FaceCanvas>& Canvas() const { return canvas_; }
+  // The canvas the nodes were last made for, if any.
+  std::optional<FaceCanvas> Canvas() const;
 
  private:
-  // A wheel's node and what it was painted from: the wheel's position, bit for bit.
-  struct Wheel {
-    RenderNodePtr node;
-    std::uint64_t position = 0;
-  };
-
-  void Paint(const FaceCanvas& canvas, CounterState& state);
-
-  std::optional<FaceCanvas> canvas_;
-  RenderNodePtr base_;
-  RenderNodePtr lines_;
-  std::vector<Wheel> wheels_;
+  std::shared_ptr<FacePictures> pictures_;
 };
