@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "counter/counter_face.h"
 #include "counter/counter_state.h"
+#include "counter/number_format.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -149,6 +151,10 @@ struct TgcCounterPrivate {
   // property's default where none is given, so the default must tell itself apart.
   std::int32_t decimalCountAsked = kStyleDecimalCount;
   SignalConnection animationSetting;
+  // The format's marks as asked for, which state.format holds as drawn: a null mark for none, an
+  // empty one for the locale's.
+  std::optional<std::string> decimalMarkAsked;
+  TgcCounterGrouping grouping = TGC_COUNTER_GROUPING_NONE;
 };
 
 struct _TgcCounter {
@@ -170,6 +176,28 @@ GType tgc_counter_style_get_type(void) {
   return type;
 }
 
+GType tgc_counter_sign_get_type(void) {
+  static const GEnumValue values[] = {
+      {TGC_COUNTER_SIGN_HIDDEN, "TGC_COUNTER_SIGN_HIDDEN", "hidden"},
+      {TGC_COUNTER_SIGN_NEGATIVE, "TGC_COUNTER_SIGN_NEGATIVE", "negative"},
+      {TGC_COUNTER_SIGN_ALWAYS, "TGC_COUNTER_SIGN_ALWAYS", "always"},
+      {0, nullptr, nullptr},
+  };
+  static const GType type = g_enum_register_static("TgcCounterSign", values);
+  return type;
+}
+
+GType tgc_counter_grouping_get_type(void) {
+  static const GEnumValue values[] = {
+      {TGC_COUNTER_GROUPING_NONE, "TGC_COUNTER_GROUPING_NONE", "none"},
+      {TGC_COUNTER_GROUPING_LOCALE, "TGC_COUNTER_GROUPING_LOCALE", "locale"},
+      {TGC_COUNTER_GROUPING_GAP, "TGC_COUNTER_GROUPING_GAP", "gap"},
+      {0, nullptr, nullptr},
+  };
+  static const GType type = g_enum_register_static("TgcCounterGrouping", values);
+  return type;
+}
+
 namespace {
 
 enum Property {
@@ -178,19 +206,35 @@ enum Property {
   kPropStyle,
   kPropDigitCount,
   kPropDecimalCount,
+  kPropSign,
+  kPropDecimalMark,
+  kPropGrouping,
+  kPropPrefix,
+  kPropSuffix,
+  kPropLeadingZeros,
   kPropCount
 };
 GParamSpec* properties[kPropCount];
 
-enum Signal { kSignalRested, kSignalCount };
+enum Signal { kSignalRested, kSignalOverflowed, kSignalCount };
 guint signals[kSignalCount];
 
 TgcCounterPrivate& Private(TgcCounter* self) { return *self->priv; }
 
+// The number the wheels roll to as the face writes it, with the locale's marks where the face
+// shows none or a thin gap, so that a screen reader reads it as the locale writes numbers.
+std::string SpokenText(const CounterState& state) {
+  const LocaleMarks locale = CurrentLocaleMarks();
+  NumberFormat spoken = state.format;
+  if (spoken.decimalMark.empty()) spoken.decimalMark = locale.decimalMark;
+  if (!spoken.groupSeparator.empty()) spoken.groupSeparator = locale.groupSeparator;
+  return FormattedText(state, spoken);
+}
+
 // The number the wheels roll to, as a status display tells it: GTK 4.8 hands a custom widget's
 // description to AT-SPI; the value text is there for toolkits that expose it.
 void Describe(TgcCounter* self) {
-  const std::string text = TargetText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state);
   gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
                                  text.c_str(), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, text.c_str(),
                                  -1);
@@ -200,7 +244,7 @@ void Describe(TgcCounter* self) {
 // where GTK passes announcements to AT-SPI (4.14 on).
 void AnnounceAtRest([[maybe_unused]] TgcCounter* self) {
 #if GTK_CHECK_VERSION(4, 14, 0)
-  const std::string text = TargetText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state);
   gtk_accessible_announce(GTK_ACCESSIBLE(self), text.c_str(),
                           GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
 #endif
@@ -419,6 +463,72 @@ void tgc_counter_finalize(GObject* object) {
   G_OBJECT_CLASS(tgc_counter_parent_class)->finalize(object);
 }
 
+// Emitted for a value, or a sign mode, that leaves the value beyond the wheels.
+void TellOverflow(TgcCounter* self) {
+  if (ValueOverflows(Private(self).state)) g_signal_emit(self, signals[kSignalOverflowed], 0);
+}
+
+// The face and the text follow a new format at once; a new sign mode may give the wheels new
+// digits (the magnitude's or the value's), which they roll to.
+void SetFormatProperty(TgcCounter* self, guint id, const GValue* value) {
+  TgcCounterPrivate& priv = Private(self);
+  NumberFormat& format = priv.state.format;
+  const NumberFormat before = format;
+  const std::optional<std::string> markBefore = priv.decimalMarkAsked;
+  const TgcCounterGrouping groupingBefore = priv.grouping;
+  const char* text = nullptr;
+  switch (id) {
+    case kPropSign:
+      format.sign = static_cast<SignMode>(g_value_get_enum(value));
+      break;
+    case kPropDecimalMark:
+      text = g_value_get_string(value);
+      priv.decimalMarkAsked = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+      break;
+    case kPropGrouping:
+      priv.grouping = static_cast<TgcCounterGrouping>(g_value_get_enum(value));
+      break;
+    case kPropPrefix:
+      text = g_value_get_string(value);
+      format.prefix = text != nullptr ? text : "";
+      break;
+    case kPropSuffix:
+      text = g_value_get_string(value);
+      format.suffix = text != nullptr ? text : "";
+      break;
+    case kPropLeadingZeros:
+      format.blankLeadingZeros = g_value_get_boolean(value) == FALSE;
+      break;
+  }
+  const LocaleMarks locale = CurrentLocaleMarks();
+  format.decimalMark = !priv.decimalMarkAsked           ? std::string()
+                       : priv.decimalMarkAsked->empty() ? locale.decimalMark
+                                                        : *priv.decimalMarkAsked;
+  switch (priv.grouping) {
+    case TGC_COUNTER_GROUPING_NONE:
+      format.groupSeparator.clear();
+      break;
+    case TGC_COUNTER_GROUPING_LOCALE:
+      format.groupSeparator = locale.groupSeparator.empty() ? kThinGap : locale.groupSeparator;
+      break;
+    case TGC_COUNTER_GROUPING_GAP:
+      format.groupSeparator = kThinGap;
+      break;
+  }
+  if (format == before && priv.decimalMarkAsked == markBefore && priv.grouping == groupingBefore) {
+    return;
+  }
+  priv.faceStale = true;
+  gtk_widget_queue_draw(GTK_WIDGET(self));
+  if (format.sign != before.sign) {
+    priv.restPending = true;
+    RollOnScreen(self);
+    TellOverflow(self);
+  }
+  Describe(self);
+  g_object_notify_by_pspec(G_OBJECT(self), properties[id]);
+}
+
 void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   TgcCounter* self = TGC_COUNTER(object);
   const CounterState& state = Private(self).state;
@@ -437,6 +547,26 @@ void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSp
       break;
     case kPropDecimalCount:
       g_value_set_int(value, state.decimalCount);
+      break;
+    case kPropSign:
+      g_value_set_enum(value, static_cast<gint>(state.format.sign));
+      break;
+    case kPropDecimalMark: {
+      const std::optional<std::string>& mark = Private(self).decimalMarkAsked;
+      g_value_set_string(value, mark ? mark->c_str() : nullptr);
+      break;
+    }
+    case kPropGrouping:
+      g_value_set_enum(value, Private(self).grouping);
+      break;
+    case kPropPrefix:
+      g_value_set_string(value, state.format.prefix.c_str());
+      break;
+    case kPropSuffix:
+      g_value_set_string(value, state.format.suffix.c_str());
+      break;
+    case kPropLeadingZeros:
+      g_value_set_boolean(value, !state.format.blankLeadingZeros);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -463,6 +593,14 @@ void tgc_counter_set_property(GObject* object, guint id, const GValue* value, GP
       break;
     case kPropDecimalCount:
       priv.decimalCountAsked = g_value_get_int(value);
+      break;
+    case kPropSign:
+    case kPropDecimalMark:
+    case kPropGrouping:
+    case kPropPrefix:
+    case kPropSuffix:
+    case kPropLeadingZeros:
+      SetFormatProperty(self, id, value);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -510,10 +648,30 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
   properties[kPropDecimalCount] = g_param_spec_int(
       "decimal-count", "Decimal count", "Wheels that show decimal places; -1 for the style's own",
       kStyleDecimalCount, kMaxDigitCount, kStyleDecimalCount, constructOnly);
+  properties[kPropSign] =
+      g_param_spec_enum("sign", "Sign", "Whether a sign shows, in a cell before the wheels",
+                        TGC_TYPE_COUNTER_SIGN, TGC_COUNTER_SIGN_HIDDEN, flags);
+  properties[kPropDecimalMark] = g_param_spec_string(
+      "decimal-mark", "Decimal mark",
+      "The mark between the integer and decimal wheels: NULL for none, empty for the locale's",
+      nullptr, flags);
+  properties[kPropGrouping] = g_param_spec_enum(
+      "grouping", "Grouping", "What stands between groups of three integer wheels",
+      TGC_TYPE_COUNTER_GROUPING, TGC_COUNTER_GROUPING_NONE, flags);
+  properties[kPropPrefix] =
+      g_param_spec_string("prefix", "Prefix", "A text before the wheels", "", flags);
+  properties[kPropSuffix] =
+      g_param_spec_string("suffix", "Suffix", "A text after the wheels", "", flags);
+  properties[kPropLeadingZeros] = g_param_spec_boolean(
+      "leading-zeros", "Leading zeros",
+      "Whether the wheels left of the first significant digit show their 0s", TRUE, flags);
   g_object_class_install_properties(objectClass, kPropCount, properties);
 
   signals[kSignalRested] = g_signal_new("rested", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
                                         nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  signals[kSignalOverflowed] =
+      g_signal_new("overflowed", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   nullptr, G_TYPE_NONE, 0);
 }
 
 static void tgc_counter_init(TgcCounter* self) {
@@ -549,6 +707,7 @@ void tgc_counter_set_value(TgcCounter* self, double value) {
   RollOnScreen(self);
   Describe(self);
   g_object_notify_by_pspec(G_OBJECT(self), properties[kPropValue]);
+  TellOverflow(self);
 }
 
 double tgc_counter_get_step(TgcCounter* self) {
