@@ -208,27 +208,17 @@ CounterFacePainter::~CounterFacePainter() {
   for (const auto& font : cellFonts_) font->ReleaseFontAndBrush();
 }
 
-std::size_t CounterFacePainter::LeadingBlankWheels() const {
-  if (!state_.format.blankLeadingZeros) return 0;
-  const std::size_t integerCount = std::min(
-      windows_.size(),
-      static_cast<std::size_t>(std::max(state_.digitCount - state_.decimalCount, std::int32_t{0})));
-  std::size_t count = 0;
-  while (count + 1 < integerCount && state_.wheels[count]->position == 0.0) ++count;
-  return count;
-}
-
 CounterFacePainter::BaseLook CounterFacePainter::Look() const {
   const bool grouped = !state_.format.groupSeparator.empty();
-  return {ShownSign(state_), grouped ? LeadingBlankWheels() : 0};
+  return {ShownSign(state_), grouped ? LeadingBlankWheels(state_) : 0};
 }
 
 CounterFacePainter::WheelLook CounterFacePainter::Look(std::size_t index) const {
   const DigitWheel& wheel = *state_.wheels[index];
   const std::size_t integerCount =
       static_cast<std::size_t>(std::max(state_.digitCount - state_.decimalCount, 0));
-  const bool blankZero =
-      state_.format.blankLeadingZeros && index + 1 < integerCount && index <= LeadingBlankWheels();
+  const bool blankZero = state_.format.blankLeadingZeros && index + 1 < integerCount &&
+                         index <= LeadingBlankWheels(state_);
   return {wheel.position, wheel.isDecimal, blankZero};
 }
 

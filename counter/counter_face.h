@@ -75,10 +75,6 @@ class CounterFacePainter {
   void DrawLines(Gdiplus::Graphics* graphics) const;
 
  private:
-  // The leading integer wheels that stand on 0 and are not the units wheel, with blank leading
-  // zeros; 0 without.
-  std::size_t LeadingBlankWheels() const;
-
   const CounterState& state_;
   Gdiplus::RectF face_;
   double unit_;

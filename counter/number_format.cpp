@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "counter/counter_state.h"
@@ -56,6 +57,38 @@ char32_t NextCodePoint(const std::string& text, std::size_t& at) {
 
 LocaleMarks CurrentLocaleMarks() { return {nl_langinfo(RADIXCHAR), nl_langinfo(THOUSEP)}; }
 
+NumberFormat ResolveFormat(const FormatRequest& request, const LocaleMarks& locale) {
+  NumberFormat format;
+  format.sign = request.sign;
+  if (request.decimalMark != nullptr) {
+    format.decimalMark = *request.decimalMark == '\0' ? locale.decimalMark : request.decimalMark;
+  }
+  switch (request.grouping) {
+    case Grouping::kNone:
+      break;
+    case Grouping::kLocale:
+      format.groupSeparator = locale.groupSeparator.empty() ? kThinGap : locale.groupSeparator;
+      break;
+    case Grouping::kGap:
+      format.groupSeparator = kThinGap;
+      break;
+  }
+  format.prefix = request.prefix;
+  format.suffix = request.suffix;
+  format.blankLeadingZeros = request.blankLeadingZeros;
+  return format;
+}
+
+std::size_t LeadingBlankWheels(const CounterState& state) {
+  if (!state.format.blankLeadingZeros) return 0;
+  const std::size_t integerCount =
+      std::min(state.wheels.size(),
+               static_cast<std::size_t>(std::max(state.digitCount - state.decimalCount, 0)));
+  std::size_t count = 0;
+  while (count + 1 < integerCount && state.wheels[count]->position == 0.0) ++count;
+  return count;
+}
+
 SignShown ShownSign(const CounterState& state) {
   if (state.format.sign == SignMode::kHidden) return SignShown::kNone;
   return SignFor(state.format.sign, state.value, ComputeTargets(state));
@@ -92,6 +125,13 @@ std::string FormattedText(const CounterState& state, const NumberFormat& format)
     }
   }
   return text + format.suffix;
+}
+
+std::string SpokenText(const CounterState& state, const LocaleMarks& locale) {
+  NumberFormat spoken = state.format;
+  if (spoken.decimalMark.empty()) spoken.decimalMark = locale.decimalMark;
+  if (!spoken.groupSeparator.empty()) spoken.groupSeparator = locale.groupSeparator;
+  return FormattedText(state, spoken);
 }
 
 std::size_t CharacterCount(const std::string& utf8) {

@@ -50,6 +50,30 @@ struct LocaleMarks {
 };
 LocaleMarks CurrentLocaleMarks();
 
+// What stands between groups of three integer wheels, as a host asks for it.
+enum class Grouping : std::int32_t {
+  kNone,
+  kLocale,  // the locale's group separator, or a thin gap where the locale has none
+  kGap,     // a thin gap
+};
+
+// The options as the widget, the one-call painter and render_face take them, the marks written
+// out with the locale's: `decimalMark` null for none, empty for the locale's.
+struct FormatRequest {
+  SignMode sign = SignMode::kHidden;
+  const char* decimalMark = nullptr;
+  Grouping grouping = Grouping::kNone;
+  std::string prefix;
+  std::string suffix;
+  bool blankLeadingZeros = false;
+};
+NumberFormat ResolveFormat(const FormatRequest& request, const LocaleMarks& locale);
+
+// The leading integer wheels that stand on 0 and are not the units wheel, with blank leading
+// zeros; 0 without. They show blank, and so does the 0 of the wheel right of them, which a digit
+// leaves or comes to; the group separators right of them hide.
+std::size_t LeadingBlankWheels(const CounterState& state);
+
 // The sign that `state.format` has the sign cell show for `state.value`: a minus only where the
 // wheels show a digit other than 0, so that -0.01 on one decimal wheel reads "0.0".
 SignShown ShownSign(const CounterState& state);
@@ -61,6 +85,10 @@ SignShown ShownSign(const CounterState& state);
 // `format`, which need not be the state's own: a screen reader's text writes the locale's marks
 // where the face shows a thin gap. Without a decimal mark, "." sets the decimal places apart.
 std::string FormattedText(const CounterState& state, const NumberFormat& format);
+
+// FormattedText as a screen reader is to read it: with the locale's marks where the face shows
+// none (its decimal places still set apart) or groups its digits.
+std::string SpokenText(const CounterState& state, const LocaleMarks& locale);
 
 // The number of characters (Unicode code points) of a UTF-8 text.
 std::size_t CharacterCount(const std::string& utf8);

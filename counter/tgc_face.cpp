@@ -48,21 +48,14 @@ bool Valid(const TgcFaceOptions& options) {
 }
 
 NumberFormat FormatOf(const TgcFaceOptions& options) {
-  const LocaleMarks locale = CurrentLocaleMarks();
-  NumberFormat format;
-  format.sign = static_cast<SignMode>(options.sign);
-  if (options.decimal_mark != nullptr) {
-    format.decimalMark = *options.decimal_mark == '\0' ? locale.decimalMark : options.decimal_mark;
-  }
-  if (options.grouping == TGC_FACE_GROUPING_LOCALE) {
-    format.groupSeparator = locale.groupSeparator.empty() ? kThinGap : locale.groupSeparator;
-  } else if (options.grouping == TGC_FACE_GROUPING_GAP) {
-    format.groupSeparator = kThinGap;
-  }
-  if (options.prefix != nullptr) format.prefix = options.prefix;
-  if (options.suffix != nullptr) format.suffix = options.suffix;
-  format.blankLeadingZeros = options.blank_leading_zeros != 0;
-  return format;
+  FormatRequest request;
+  request.sign = static_cast<SignMode>(options.sign);
+  request.decimalMark = options.decimal_mark;
+  request.grouping = static_cast<Grouping>(options.grouping);
+  if (options.prefix != nullptr) request.prefix = options.prefix;
+  if (options.suffix != nullptr) request.suffix = options.suffix;
+  request.blankLeadingZeros = options.blank_leading_zeros != 0;
+  return ResolveFormat(request, CurrentLocaleMarks());
 }
 
 }  // namespace

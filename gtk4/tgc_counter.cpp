@@ -151,10 +151,10 @@ struct TgcCounterPrivate {
   // property's default where none is given, so the default must tell itself apart.
   std::int32_t decimalCountAsked = kStyleDecimalCount;
   SignalConnection animationSetting;
-  // The format's marks as asked for, which state.format holds as drawn: a null mark for none, an
-  // empty one for the locale's.
+  // The format as asked for, which state.format holds as drawn, with the locale's marks of the
+  // moment it was asked for; its decimal mark is decimalMarkAsked's.
+  FormatRequest formatAsked;
   std::optional<std::string> decimalMarkAsked;
-  TgcCounterGrouping grouping = TGC_COUNTER_GROUPING_NONE;
 };
 
 struct _TgcCounter {
@@ -221,20 +221,10 @@ guint signals[kSignalCount];
 
 TgcCounterPrivate& Private(TgcCounter* self) { return *self->priv; }
 
-// The number the wheels roll to as the face writes it, with the locale's marks where the face
-// shows none or a thin gap, so that a screen reader reads it as the locale writes numbers.
-std::string SpokenText(const CounterState& state) {
-  const LocaleMarks locale = CurrentLocaleMarks();
-  NumberFormat spoken = state.format;
-  if (spoken.decimalMark.empty()) spoken.decimalMark = locale.decimalMark;
-  if (!spoken.groupSeparator.empty()) spoken.groupSeparator = locale.groupSeparator;
-  return FormattedText(state, spoken);
-}
-
 // The number the wheels roll to, as a status display tells it: GTK 4.8 hands a custom widget's
 // description to AT-SPI; the value text is there for toolkits that expose it.
 void Describe(TgcCounter* self) {
-  const std::string text = SpokenText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state, CurrentLocaleMarks());
   gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
                                  text.c_str(), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, text.c_str(),
                                  -1);
@@ -244,7 +234,7 @@ void Describe(TgcCounter* self) {
 // where GTK passes announcements to AT-SPI (4.14 on).
 void AnnounceAtRest([[maybe_unused]] TgcCounter* self) {
 #if GTK_CHECK_VERSION(4, 14, 0)
-  const std::string text = SpokenText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state, CurrentLocaleMarks());
   gtk_accessible_announce(GTK_ACCESSIBLE(self), text.c_str(),
                           GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
 #endif
@@ -472,52 +462,39 @@ void TellOverflow(TgcCounter* self) {
 // digits (the magnitude's or the value's), which they roll to.
 void SetFormatProperty(TgcCounter* self, guint id, const GValue* value) {
   TgcCounterPrivate& priv = Private(self);
-  NumberFormat& format = priv.state.format;
-  const NumberFormat before = format;
-  const std::optional<std::string> markBefore = priv.decimalMarkAsked;
-  const TgcCounterGrouping groupingBefore = priv.grouping;
-  const char* text = nullptr;
+  FormatRequest& asked = priv.formatAsked;
+  // Sets `field` to `to`; true if that changes it.
+  const auto change = [](auto& field, auto to) { return std::exchange(field, to) != to; };
+  const char* text = g_value_type_compatible(G_VALUE_TYPE(value), G_TYPE_STRING)
+                         ? g_value_get_string(value)
+                         : nullptr;
+  bool changed = false;
   switch (id) {
     case kPropSign:
-      format.sign = static_cast<SignMode>(g_value_get_enum(value));
+      changed = change(asked.sign, static_cast<SignMode>(g_value_get_enum(value)));
       break;
     case kPropDecimalMark:
-      text = g_value_get_string(value);
-      priv.decimalMarkAsked = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+      changed = change(priv.decimalMarkAsked,
+                       text != nullptr ? std::optional<std::string>(text) : std::nullopt);
       break;
     case kPropGrouping:
-      priv.grouping = static_cast<TgcCounterGrouping>(g_value_get_enum(value));
+      changed = change(asked.grouping, static_cast<Grouping>(g_value_get_enum(value)));
       break;
     case kPropPrefix:
-      text = g_value_get_string(value);
-      format.prefix = text != nullptr ? text : "";
+      changed = change(asked.prefix, std::string(text != nullptr ? text : ""));
       break;
     case kPropSuffix:
-      text = g_value_get_string(value);
-      format.suffix = text != nullptr ? text : "";
+      changed = change(asked.suffix, std::string(text != nullptr ? text : ""));
       break;
     case kPropLeadingZeros:
-      format.blankLeadingZeros = g_value_get_boolean(value) == FALSE;
+      changed = change(asked.blankLeadingZeros, g_value_get_boolean(value) == FALSE);
       break;
   }
-  const LocaleMarks locale = CurrentLocaleMarks();
-  format.decimalMark = !priv.decimalMarkAsked           ? std::string()
-                       : priv.decimalMarkAsked->empty() ? locale.decimalMark
-                                                        : *priv.decimalMarkAsked;
-  switch (priv.grouping) {
-    case TGC_COUNTER_GROUPING_NONE:
-      format.groupSeparator.clear();
-      break;
-    case TGC_COUNTER_GROUPING_LOCALE:
-      format.groupSeparator = locale.groupSeparator.empty() ? kThinGap : locale.groupSeparator;
-      break;
-    case TGC_COUNTER_GROUPING_GAP:
-      format.groupSeparator = kThinGap;
-      break;
-  }
-  if (format == before && priv.decimalMarkAsked == markBefore && priv.grouping == groupingBefore) {
-    return;
-  }
+  if (!changed) return;
+  asked.decimalMark = priv.decimalMarkAsked ? priv.decimalMarkAsked->c_str() : nullptr;
+  NumberFormat& format = priv.state.format;
+  const NumberFormat before = format;
+  format = ResolveFormat(asked, CurrentLocaleMarks());
   priv.faceStale = true;
   gtk_widget_queue_draw(GTK_WIDGET(self));
   if (format.sign != before.sign) {
@@ -557,7 +534,7 @@ void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSp
       break;
     }
     case kPropGrouping:
-      g_value_set_enum(value, Private(self).grouping);
+      g_value_set_enum(value, static_cast<gint>(Private(self).formatAsked.grouping));
       break;
     case kPropPrefix:
       g_value_set_string(value, state.format.prefix.c_str());

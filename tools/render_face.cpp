@@ -87,12 +87,7 @@ struct Options {
   std::optional<double> rollTo;
   double step = 0.2;
   std::string output;
-  SignMode sign = SignMode::kHidden;
-  std::optional<std::string> decimalMark;  // "locale" for the locale's
-  std::string grouping = "none";
-  std::string prefix;
-  std::string suffix;
-  bool blankZeros = false;
+  FormatRequest format;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -135,7 +130,7 @@ Options ParseArguments(int argc, char** argv) {
       std::exit(0);
     }
     if (argument == "--blank-zeros") {
-      options.blankZeros = true;
+      options.format.blankLeadingZeros = true;
       continue;
     }
     if (!argument.starts_with("--")) {
@@ -187,26 +182,32 @@ Options ParseArguments(int argc, char** argv) {
       options.rollTo = ParseFinite(value, argument);
     } else if (argument == "--sign") {
       if (value == "hidden") {
-        options.sign = SignMode::kHidden;
+        options.format.sign = SignMode::kHidden;
       } else if (value == "negative") {
-        options.sign = SignMode::kNegative;
+        options.format.sign = SignMode::kNegative;
       } else if (value == "always") {
-        options.sign = SignMode::kAlways;
+        options.format.sign = SignMode::kAlways;
       } else {
         Fail("--sign takes hidden, negative or always");
       }
     } else if (argument == "--decimal-mark") {
       if (value.empty()) Fail("--decimal-mark needs a mark, or locale");
-      options.decimalMark = value;
+      // The arguments outlive the options.
+      options.format.decimalMark = value == "locale" ? "" : value.data();
     } else if (argument == "--grouping") {
-      if (value != "none" && value != "locale" && value != "gap") {
+      if (value == "none") {
+        options.format.grouping = Grouping::kNone;
+      } else if (value == "locale") {
+        options.format.grouping = Grouping::kLocale;
+      } else if (value == "gap") {
+        options.format.grouping = Grouping::kGap;
+      } else {
         Fail("--grouping takes none, locale or gap");
       }
-      options.grouping = value;
     } else if (argument == "--prefix") {
-      options.prefix = value;
+      options.format.prefix = value;
     } else if (argument == "--suffix") {
-      options.suffix = value;
+      options.format.suffix = value;
     } else if (argument == "--step") {
       options.step = ParseFinite(value, argument);
       if (options.step <= 0.0) Fail("--step must be positive");
@@ -371,21 +372,7 @@ NumberFormat FormatOf(const Options& options) {
   std::setlocale(LC_NUMERIC, "");
   const LocaleMarks locale = CurrentLocaleMarks();
   std::setlocale(LC_NUMERIC, "C");
-  NumberFormat format;
-  format.sign = options.sign;
-  if (options.decimalMark) {
-    format.decimalMark =
-        *options.decimalMark == "locale" ? locale.decimalMark : *options.decimalMark;
-  }
-  if (options.grouping == "locale") {
-    format.groupSeparator = locale.groupSeparator.empty() ? kThinGap : locale.groupSeparator;
-  } else if (options.grouping == "gap") {
-    format.groupSeparator = kThinGap;
-  }
-  format.prefix = options.prefix;
-  format.suffix = options.suffix;
-  format.blankLeadingZeros = options.blankZeros;
-  return format;
+  return ResolveFormat(options.format, locale);
 }
 
 }  // namespace
