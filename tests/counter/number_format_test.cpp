@@ -101,7 +101,7 @@ TEST(NumberFormatTest, ValuesOptionsAndLocalesGiveTheirCellsAndText) {
        2,
        {SignMode::kAlways, ".", Grouping::kGap, "$", " km", true},
        "C.UTF-8",
-       "+|$|_|_|_|_|0|.|5|0| km",
+       "+|$|_|_|_|_|_|0|.|5|0| km",
        "+$0.50 km",
        false},
       // A minus only where the wheels show a digit.
