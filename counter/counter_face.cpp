@@ -26,6 +26,9 @@ using namespace GaugeV3;
 
 namespace {
 
+// How much of its cell's width a format cell's text takes at most.
+constexpr float kTextShare = 0.85f;
+
 // The fill a style gives; where it gives none, a new GFill's own kind and colours.
 GFill MakeFill(const std::optional<StyleFill>& given) {
   GFill fill;
@@ -138,7 +141,8 @@ void FillBackground(Graphics* graphics, const RectF& face) {
   delete brush;
 }
 
-// A font like `digits` whose every text fits into `width`: the digits' own, or lower.
+// A font like `digits` whose every text fits into `width` with a little room on either side, so
+// that no text touches its neighbours or the frame: the digits' own, or lower.
 std::unique_ptr<GFont> FittedFont(const GFont& digits, Graphics* graphics,
                                   std::initializer_list<std::wstring> texts, float width) {
   auto font = std::make_unique<GFont>(digits);
@@ -151,9 +155,10 @@ std::unique_ptr<GFont> FittedFont(const GFont& digits, Graphics* graphics,
     widest = std::max(widest, box.Width);
     height = box.Height;
   }
-  if (width < widest) {
+  const float room = width * kTextShare;
+  if (room < widest) {
     font->ReleaseFontAndBrush();
-    font->height = TruncatedInt(width * height / widest);
+    font->height = TruncatedInt(room * height / widest);
     font->CreateFontAndBrush(graphics);
   }
   return font;

@@ -15,6 +15,7 @@
 #include "counter/wheel_animation.h"
 #include "tests/counter/face_image.h"
 #include "tests/support/gdiplus_session.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -209,3 +210,69 @@ TEST(NumberFormatTest, ADigitRollsIntoABlankWheel) {
 }
 
 }  // namespace
+
+// Each style with every cell, against pictures made with the render tool in en_US.UTF-8, e.g.:
+//   LOCPATH=build/tests/counter/locale LC_ALL=en_US.UTF-8
+//   FONTCONFIG_FILE=tests/support/fonts.conf build/tools/render_face --style 0 --digits 7
+//     --decimals 2 --size 420x52 --value -1234.5 --sign negative --decimal-mark locale
+//     --grouping locale --blank-zeros --prefix '$' --suffix ' km'
+//     tests/counter/reference/style0-formatted.png
+TEST(NumberFormatTest, FormattedFacesMatchTheirReferencePictures) {
+  tgc_test::GdiplusSession session;
+  for (std::int32_t style : {0, 1, 2}) {
+    SCOPED_TRACE(style);
+    FaceImage image(420, 52);
+    CounterState state;
+    state.style = style;
+    state.digitCount = 7;
+    state.decimalCount = 2;
+    state.format = {SignMode::kNegative, ".", ",", "$", " km", true};
+    state.BuildWheels();
+    state.value = -1234.5;
+    const std::vector<std::int32_t> targets = ComputeTargets(state);
+    for (std::size_t i = 0; i < targets.size(); ++i) state.wheels[i]->position = targets[i];
+    image.Draw(state);
+    tgc_test::ExpectMatchesReference(image, TGC_REFERENCE_DIR,
+                                     "style" + std::to_string(style) + "-formatted");
+  }
+}
+
+// The one-call painter, compiled as C beside X11's headers, paints what the face painter paints
+// for the same options.
+extern "C" int PaintBesideX11(cairo_t* cr, int style);
+
+TEST(NumberFormatTest, OneCallPainterBesideX11PaintsTheFace) {
+  for (std::int32_t style : {0, 1, 2}) {
+    SCOPED_TRACE(style);
+    const tgc_test::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 420, 52),
+                                       cairo_surface_destroy);
+    {
+      const tgc_test::CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+      ASSERT_EQ(PaintBesideX11(cairo.get(), style), 1);
+    }
+    cairo_surface_flush(surface.get());
+    tgc_test::GdiplusSession session;
+    FaceImage image(420, 52);
+    CounterState state;
+    state.style = style;
+    state.digitCount = 7;
+    state.decimalCount = 2;
+    state.format = {SignMode::kNegative, ".", "\u2009", "$", "", true};
+    state.BuildWheels();
+    state.value = -1234.5;
+    const std::vector<std::int32_t> targets = ComputeTargets(state);
+    for (std::size_t i = 0; i < targets.size(); ++i) state.wheels[i]->position = targets[i];
+    image.Draw(state);
+    cairo_surface_flush(image.surface());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    ASSERT_EQ(stride, cairo_image_surface_get_stride(image.surface()));
+    EXPECT_TRUE(std::equal(cairo_image_surface_get_data(surface.get()),
+                           cairo_image_surface_get_data(surface.get()) + stride * 52,
+                           cairo_image_surface_get_data(image.surface())));
+  }
+  // Options out of range paint nothing.
+  const tgc_test::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8),
+                                     cairo_surface_destroy);
+  const tgc_test::CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+  EXPECT_EQ(PaintBesideX11(cairo.get(), -1), 0);
+}
