@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "counter/face_layout.h"
 #include "counter/face_style.h"
+#include "counter/number_format.h"
 #include "gauge/bitmap.h"
 #include "gauge/fill.h"
 #include "gauge/font.h"
@@ -22,6 +25,9 @@ using namespace Gdiplus;
 using namespace GaugeV3;
 
 namespace {
+
+// How much of its cell's width a format cell's text takes at most.
+constexpr float kTextShare = 0.85f;
 
 // The fill a style gives; where it gives none, a new GFill's own kind and colours.
 GFill MakeFill(const std::optional<StyleFill>& given) {
@@ -86,8 +92,8 @@ void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int3
   PaintShape(graphics, GShapeRect(window), MakeFill(drum));
 }
 
-void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& window,
-                     const GFont& integerFont, const GFont& decimalFont) {
+void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, bool blankZero,
+                     const RectF& window, const GFont& integerFont, const GFont& decimalFont) {
   // The strip is up to a pixel larger than the window, so a digit may show one pixel beyond
   // the window's right and bottom edges; the strip's own edges cut the digits off.
   GBitmap strip;
@@ -101,6 +107,7 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, const RectF& w
   stripGraphics->SetStatus(GdipSetSmoothingMode(stripGraphics->handle, SmoothingModeDefault));
   const GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
   for (const StripGlyph& glyph : VisibleStripGlyphs(wheel.position, window.Width, window.Height)) {
+    if (blankZero && glyph.digit == 0) continue;
     const wchar_t text[] = {static_cast<wchar_t>(L'0' + glyph.digit), L'\0'};
     font.DrawString(stripGraphics, text, glyph.x, glyph.y, 0.0);
   }
@@ -134,7 +141,49 @@ void FillBackground(Graphics* graphics, const RectF& face) {
   delete brush;
 }
 
+// A font like `digits` whose every text fits into `width` with a little room on either side, so
+// that no text touches its neighbours or the frame: the digits' own, or lower.
+std::unique_ptr<GFont> FittedFont(const GFont& digits, Graphics* graphics,
+                                  std::initializer_list<std::wstring> texts, float width) {
+  auto font = std::make_unique<GFont>(digits);
+  font->CreateFontAndBrush(graphics);
+  float widest = 0.0f;
+  float height = 0.0f;
+  for (const std::wstring& text : texts) {
+    RectF box(0, 0, 0, 0);
+    font->MeasureString(graphics, text.c_str(), 0.0f, 0.0f, 0.0, &box);
+    widest = std::max(widest, box.Width);
+    height = box.Height;
+  }
+  const float room = width * kTextShare;
+  if (room < widest) {
+    font->ReleaseFontAndBrush();
+    font->height = TruncatedInt(room * height / widest);
+    font->CreateFontAndBrush(graphics);
+  }
+  return font;
+}
+
 }  // namespace
+
+BaseLook LookOfBase(const CounterState& state) {
+  const bool grouped = !state.format.groupSeparator.empty();
+  return {ShownSign(state), grouped ? LeadingBlankWheels(state) : 0};
+}
+
+std::vector<WheelLook> LookOfWheels(const CounterState& state) {
+  const std::size_t integerCount =
+      static_cast<std::size_t>(std::max(state.digitCount - state.decimalCount, 0));
+  const std::size_t leadingBlank = LeadingBlankWheels(state);
+  std::vector<WheelLook> looks;
+  for (std::size_t i = 0; i < state.wheels.size(); ++i) {
+    const DigitWheel& wheel = *state.wheels[i];
+    const bool blankZero =
+        state.format.blankLeadingZeros && i + 1 < integerCount && i <= leadingBlank;
+    looks.push_back({wheel.position, wheel.isDecimal, blankZero});
+  }
+  return looks;
+}
 
 CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, Graphics* graphics)
     : state_(state), face_(face) {
@@ -163,6 +212,16 @@ CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, G
   decimalFont_.height = integerFont_.height;
   decimalFont_.CreateFontAndBrush(graphics);
 
+  textY_ = window0.Y + window0.Height * 0.5f;
+  cells_ = std::move(layout.cells);
+  for (const FaceCell& cell : cells_) {
+    cellFonts_.push_back(
+        cell.kind == FaceCellKind::kSign
+            ? FittedFont(integerFont_, graphics, {WideText(kMinusSign), WideText(kPlusSign)},
+                         cell.rect.Width)
+            : FittedFont(integerFont_, graphics, {WideText(cell.text)}, cell.rect.Width));
+  }
+
   layout.windows.resize(std::min(layout.windows.size(), state.wheels.size()));
   windows_ = std::move(layout.windows);
 }
@@ -170,17 +229,34 @@ CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, G
 CounterFacePainter::~CounterFacePainter() {
   integerFont_.ReleaseFontAndBrush();
   decimalFont_.ReleaseFontAndBrush();
+  for (const auto& font : cellFonts_) font->ReleaseFontAndBrush();
 }
 
 void CounterFacePainter::DrawBase(Graphics* graphics) const {
   FillBackground(graphics, face_);
   DrawFaceFrame(state_, graphics, face_, state_.margin, unit_);
+  const BaseLook look = LookOfBase(state_);
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    const FaceCell& cell = cells_[i];
+    const float x = cell.rect.X + cell.rect.Width * 0.5f;
+    if (cell.kind == FaceCellKind::kSign) {
+      if (look.sign == SignShown::kNone) continue;
+      const std::wstring sign = WideText(look.sign == SignShown::kMinus ? kMinusSign : kPlusSign);
+      cellFonts_[i]->DrawString(graphics, sign.c_str(), x, textY_, 0.0);
+      continue;
+    }
+    if (cell.kind == FaceCellKind::kGroupSeparator && cell.afterWheel < look.hiddenSeparators) {
+      continue;
+    }
+    cellFonts_[i]->DrawString(graphics, WideText(cell.text).c_str(), x, textY_, 0.0);
+  }
 }
 
 void CounterFacePainter::DrawWheel(std::size_t index, Graphics* graphics) const {
-  const DigitWheel& wheel = *state_.wheels[index];
-  DrawCellBackground(state_, graphics, wheel.isDecimal, windows_[index]);
-  DrawWheelDigits(graphics, wheel, windows_[index], integerFont_, decimalFont_);
+  const WheelLook look = LookOfWheels(state_)[index];
+  DrawCellBackground(state_, graphics, look.isDecimal, windows_[index]);
+  DrawWheelDigits(graphics, *state_.wheels[index], look.blankZero, windows_[index], integerFont_,
+                  decimalFont_);
 }
 
 void CounterFacePainter::DrawLines(Graphics* graphics) const {

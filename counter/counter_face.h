@@ -7,12 +7,22 @@
 // as it found them. Its one lasting effect on the state is that styles with digit colours of
 // their own (0 to 2) write them into slots 4 and 5 of `colors`. It reads `digitCount` wheels'
 // positions; positions outside 0 to 10 (NaN included) show what the digit strip has there.
+//
+// The state's number format (counter/number_format.h) adds its cells to the face: the sign, the
+// prefix, the group separators, the decimal mark and the suffix, each in the digit colour of the
+// integer wheels on the digit area, in the style's frame. With blank leading zeros, a wheel shows
+// no 0 while every wheel to its left stands on 0 (and it is not the units wheel), and a group
+// separator shows only once a wheel to its left shows a digit. A wheel so rolls from blank as it
+// rolls from 0: the blank leaves at the top as the digit comes up from below, and a wheel that
+// rolls on to a leading 0 brings up a blank; a 0 to the right of a wheel leaving 0 shows at once.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "counter/counter_state.h"
+#include "counter/face_layout.h"
 #include "gauge/font.h"
 #include "platform/gdiplus/gdiplus.h"
 
@@ -26,9 +36,30 @@ void DrawCounterFace(const Gdiplus::RectF& face, CounterState& state, Gdiplus::G
 // order on one context, they make DrawCounterFace's picture pixel for pixel; a wheel drawn on a
 // transparent surface and laid over the others in the same order makes it too.
 //
-// Made for one face rectangle and state, whose wheels may move but whose layout may not while
-// the painter lives. It holds the digit fonts, made for the context given, and releases them
-// when destroyed.
+// Made for one face rectangle and state, whose wheels, value and colours may move but whose
+// layout (style, wheel counts, layout fields, number format) may not while the painter lives. It
+// holds the fonts, made for the context given, and releases them when destroyed.
+//
+// What a layer shows beyond the layout is its look (below): a layer whose look is unchanged paints
+// the same pixels, so a host paints again only the layers whose look changed.
+// What the base's pixels depend on beyond the layout: the sign shown, and how many group
+// separators from the left are hidden because the wheels left of them show blank.
+struct BaseLook {
+  SignShown sign;
+  std::size_t hiddenSeparators;
+  bool operator==(const BaseLook&) const = default;
+};
+BaseLook LookOfBase(const CounterState& state);
+
+// What a wheel's pixels depend on beyond the layout: its position, and whether its 0 shows blank.
+struct WheelLook {
+  double position;
+  std::int32_t isDecimal;
+  bool blankZero;
+};
+// One per wheel, leftmost first.
+std::vector<WheelLook> LookOfWheels(const CounterState& state);
+
 class CounterFacePainter {
  public:
   CounterFacePainter(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics);
@@ -51,6 +82,9 @@ class CounterFacePainter {
   std::vector<Gdiplus::RectF> gaps_;
   GaugeV3::GFont integerFont_;
   GaugeV3::GFont decimalFont_;
+  std::vector<FaceCell> cells_;
+  std::vector<std::unique_ptr<GaugeV3::GFont>> cellFonts_;  // one per cell, to fit its texts
+  float textY_;  // the centre line of the windows, on which the cells' texts stand
 };
 
 #pragma GCC visibility pop

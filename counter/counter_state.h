@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "counter/number_format.h"
+
 #pragma GCC visibility push(default)
 
 // One digit wheel of a counter: where it stands and where it is rolling to.
@@ -50,6 +52,9 @@ class CounterState {
   std::array<std::uint32_t, 6> colors{0xFF000000, 0xFF000000, 0xFF000000,
                                       0xFF000000, 0xFF000000, 0xFF000000};
   std::int32_t style = 2;  // 0, 1 or 2; other values draw with the stored colours
+  // Sign, marks, affixes and blank leading zeros, all off unless the host sets them; part of
+  // the face's layout, as digitCount is.
+  NumberFormat format;
 
  private:
   void ApplyStylePresets();

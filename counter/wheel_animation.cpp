@@ -42,9 +42,31 @@ float ElapsedMs(std::int64_t lastTick) {
   return static_cast<float>(static_cast<double>(micros) / 1000.0);
 }
 
-std::string FormatDigits(double number, std::int32_t width, std::int32_t decimals) {
+namespace {
+
+std::string PrintedNumber(double number, std::int32_t decimals) {
   if (!std::isfinite(number)) number = 0.0;
-  std::string text = decimals != 0 ? Printf("%.*f", decimals, number) : WholeNumberText(number);
+  return decimals != 0 ? Printf("%.*f", decimals, number) : WholeNumberText(number);
+}
+
+// The number the wheels show, and the width and decimal places it is printed with.
+struct WheelNumber {
+  double number;
+  std::int32_t width;
+  std::int32_t decimals;
+};
+
+WheelNumber NumberOnWheels(const CounterState& state) {
+  const bool hasDecimals = state.decimalCount >= 1;
+  return {state.format.sign == SignMode::kHidden ? state.value : std::fabs(state.value),
+          hasDecimals ? state.digitCount + 1 : state.digitCount,
+          hasDecimals ? state.decimalCount : 0};
+}
+
+}  // namespace
+
+std::string FormatDigits(double number, std::int32_t width, std::int32_t decimals) {
+  std::string text = PrintedNumber(number, decimals);
   const std::size_t size = width > 0 ? static_cast<std::size_t>(width) : 0;
   if (text.size() < size) text.insert(0, size - text.size(), kFillCharacter);
   if (text.size() > size) text.erase(0, text.size() - size);
@@ -52,9 +74,8 @@ std::string FormatDigits(double number, std::int32_t width, std::int32_t decimal
 }
 
 std::vector<std::int32_t> ComputeTargets(const CounterState& state) {
-  const bool hasDecimals = state.decimalCount >= 1;
-  const std::int32_t width = hasDecimals ? state.digitCount + 1 : state.digitCount;
-  const std::string text = FormatDigits(state.value, width, hasDecimals ? state.decimalCount : 0);
+  const WheelNumber shown = NumberOnWheels(state);
+  const std::string text = FormatDigits(shown.number, shown.width, shown.decimals);
 
   auto digitAt = [&text](std::size_t index) -> std::int32_t {
     const char c = text[index];
@@ -71,18 +92,12 @@ std::vector<std::int32_t> ComputeTargets(const CounterState& state) {
   return targets;
 }
 
-std::string TargetText(const CounterState& state) {
-  const std::vector<std::int32_t> targets = ComputeTargets(state);
-  const std::size_t integerCount = targets.size() - static_cast<std::size_t>(state.decimalCount);
-  std::string text;
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (i == integerCount) text += '.';
-    text += static_cast<char>('0' + targets[i]);
-  }
-  if (integerCount == 0) return "0" + text;
-  // Leading zeros go, but the units digit stays: "00000.0" reads "0.0".
-  return text.substr(std::min(text.find_first_not_of('0'), integerCount - 1));
+bool ValueOverflows(const CounterState& state) {
+  const WheelNumber shown = NumberOnWheels(state);
+  return PrintedNumber(shown.number, shown.decimals).size() > static_cast<std::size_t>(shown.width);
 }
+
+std::string TargetText(const CounterState& state) { return FormattedText(state, NumberFormat{}); }
 
 namespace {
 

@@ -28,8 +28,14 @@ float ElapsedMs(std::int64_t lastTick);
 // shows its lowest places as one inside it would; NaN and infinities print as 0.
 std::string FormatDigits(double number, std::int32_t width, std::int32_t decimals);
 
-// One target digit per wheel, integer places first, then the decimal places.
+// One target digit per wheel, integer places first, then the decimal places: the digits of the
+// value, or of its magnitude where the face shows a sign cell (state.format.sign).
 std::vector<std::int32_t> ComputeTargets(const CounterState& state);
+
+// Whether the value, printed as ComputeTargets prints it, has more places than the wheels (a
+// minus counting as one where no sign cell shows it). The wheels then show its lowest places,
+// as they always have; the sign cell and the marks show as for any value.
+bool ValueOverflows(const CounterState& state);
 
 // The number the wheels roll to, as a person would read it out: the target digits with a
 // point before the decimal places and no leading zeros but the units digit ("12356.9", "0.0").

@@ -192,17 +192,19 @@ class FacePictures {
       return painting->Painter();
     };
     const Box whole{0, 0, canvas.width, canvas.height};
-    if (base_ == nullptr) {
-      Layer base(whole, canvas.scale);
-      painter().DrawBase(base.Graphics());
-      base_ = base.Node(canvas.cairoNodes);
-      Layer lines(whole, canvas.scale);
-      painter().DrawLines(lines.Graphics());
-      lines_ = lines.Node(canvas.cairoNodes);
+    const BaseLook baseLook = LookOfBase(state);
+    const BaseKey baseKey{baseLook.sign, baseLook.hiddenSeparators};
+    auto base = bases_.find(baseKey);
+    if (base == bases_.end()) {
+      Layer layer(whole, canvas.scale);
+      painter().DrawBase(layer.Graphics());
+      base = bases_.emplace(baseKey, layer.Node(canvas.cairoNodes)).first;
     }
-    if (base_ != nullptr) gtk_snapshot_append_node(snapshot, base_.get());
-    for (std::size_t i = 0; i < state.wheels.size(); ++i) {
-      const WheelKey key{i, std::bit_cast<std::uint64_t>(state.wheels[i]->position)};
+    if (base->second == nullptr) return;  // no image to be had
+    gtk_snapshot_append_node(snapshot, base->second.get());
+    const std::vector<WheelLook> looks = LookOfWheels(state);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+      const WheelKey key{i, std::bit_cast<std::uint64_t>(looks[i].position), looks[i].blankZero};
       auto found = wheels_.find(key);
       if (found == wheels_.end()) {
         if (i >= painter().WheelCount()) break;
@@ -213,23 +215,31 @@ class FacePictures {
       }
       if (found->second != nullptr) gtk_snapshot_append_node(snapshot, found->second.get());
     }
+    if (lines_ == nullptr) {
+      Layer layer(whole, canvas.scale);
+      painter().DrawLines(layer.Graphics());
+      lines_ = layer.Node(canvas.cairoNodes);
+    }
     if (lines_ != nullptr) gtk_snapshot_append_node(snapshot, lines_.get());
   }
 
  private:
+  // A base by the sign it shows and the separators it hides: a few at most.
+  using BaseKey = std::pair<SignShown, std::size_t>;
   struct WheelKey {
     std::size_t index;
     std::uint64_t position;  // bit for bit
+    bool blankZero;
     bool operator==(const WheelKey&) const = default;
   };
   struct WheelKeyHash {
     std::size_t operator()(const WheelKey& key) const {
-      return std::hash<std::uint64_t>()(key.position) * 31 + key.index;
+      return (std::hash<std::uint64_t>()(key.position) * 31 + key.index) * 2 + key.blankZero;
     }
   };
 
   FaceLook look_;
-  RenderNodePtr base_;
+  std::map<BaseKey, RenderNodePtr> bases_;
   RenderNodePtr lines_;
   std::unordered_map<WheelKey, RenderNodePtr, WheelKeyHash> wheels_;
 };
@@ -240,7 +250,8 @@ FaceLook::FaceLook(const FaceCanvas& canvas, const CounterState& state)
       digitCount(state.digitCount),
       decimalCount(state.decimalCount),
       layout{state.margin, state.cellInsetX, state.cellInsetY, state.cellGap},
-      colors(state.colors) {
+      colors(state.colors),
+      format(state.format) {
   // The painter writes a style's own digit colours into the state: the look has them before.
   if (const std::optional<StyleDigitColors>& digits = FaceStyleOf(style).digitColors) {
     colors[4] = digits->integer;

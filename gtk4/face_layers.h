@@ -2,12 +2,12 @@
 // per wheel, and the lines on top. Laid over one another in order, they show the painter's whole
 // picture pixel for pixel.
 //
-// Counters that look alike share their nodes: the base and the lines of a look, and each wheel's
-// node at each position it has stood at, are painted once and kept while a counter of that look
-// lives. A step paints only positions no counter of the look has shown before, and once the
-// wheels have turned, nothing: the nodes are the same objects as before, so GTK's renderers keep
-// what they made of them (the GL renderer its textures, the cairo renderer on X11 its copies on
-// the server) and GTK redraws no more of the window than the wheels that moved.
+// Counters that look alike share their nodes: the base of a look with each sign it has shown, its
+// lines, and each wheel's node at each position it has stood at, are painted once and kept while
+// a counter of that look lives. A step paints only positions no counter of the look has shown
+// before, and once the wheels have turned, nothing: the nodes are the same objects as before, so
+// GTK's renderers keep what they made of them (the GL renderer its textures, the cairo renderer on
+// X11 its copies on the server) and GTK redraws no more of the window than the wheels that moved.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "counter/counter_state.h"
+#include "counter/number_format.h"
 #include "platform/win/win_types.h"
 
 struct RenderNodeUnref {
@@ -50,6 +51,7 @@ struct FaceLook {
   std::int32_t decimalCount;
   std::array<double, 4> layout;  // margin, cell insets and gap
   std::array<std::uint32_t, 6> colors;
+  NumberFormat format;
 
   auto operator<=>(const FaceLook&) const = default;
 };

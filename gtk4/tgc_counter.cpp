@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "counter/counter_state.h"
+#include "counter/number_format.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "gtk4/face_layers.h"
@@ -115,6 +116,10 @@ struct TgcCounterPrivate {
   // property's default where none is given, so the default must tell itself apart.
   std::int32_t decimalCountAsked = kStyleDecimalCount;
   SignalConnection animationSetting;
+  // The format as asked for, which state.format holds as drawn, with the locale's marks of the
+  // moment it was asked for; its decimal mark is decimalMarkAsked's.
+  FormatRequest formatAsked;
+  std::optional<std::string> decimalMarkAsked;
 };
 
 struct _TgcCounter {
@@ -136,6 +141,28 @@ GType tgc_counter_style_get_type(void) {
   return type;
 }
 
+GType tgc_counter_sign_get_type(void) {
+  static const GEnumValue values[] = {
+      {TGC_COUNTER_SIGN_HIDDEN, "TGC_COUNTER_SIGN_HIDDEN", "hidden"},
+      {TGC_COUNTER_SIGN_NEGATIVE, "TGC_COUNTER_SIGN_NEGATIVE", "negative"},
+      {TGC_COUNTER_SIGN_ALWAYS, "TGC_COUNTER_SIGN_ALWAYS", "always"},
+      {0, nullptr, nullptr},
+  };
+  static const GType type = g_enum_register_static("TgcCounterSign", values);
+  return type;
+}
+
+GType tgc_counter_grouping_get_type(void) {
+  static const GEnumValue values[] = {
+      {TGC_COUNTER_GROUPING_NONE, "TGC_COUNTER_GROUPING_NONE", "none"},
+      {TGC_COUNTER_GROUPING_LOCALE, "TGC_COUNTER_GROUPING_LOCALE", "locale"},
+      {TGC_COUNTER_GROUPING_GAP, "TGC_COUNTER_GROUPING_GAP", "gap"},
+      {0, nullptr, nullptr},
+  };
+  static const GType type = g_enum_register_static("TgcCounterGrouping", values);
+  return type;
+}
+
 namespace {
 
 enum Property {
@@ -144,11 +171,17 @@ enum Property {
   kPropStyle,
   kPropDigitCount,
   kPropDecimalCount,
+  kPropSign,
+  kPropDecimalMark,
+  kPropGrouping,
+  kPropPrefix,
+  kPropSuffix,
+  kPropLeadingZeros,
   kPropCount
 };
 GParamSpec* properties[kPropCount];
 
-enum Signal { kSignalRested, kSignalCount };
+enum Signal { kSignalRested, kSignalOverflowed, kSignalCount };
 guint signals[kSignalCount];
 
 TgcCounterPrivate& Private(TgcCounter* self) { return *self->priv; }
@@ -156,7 +189,7 @@ TgcCounterPrivate& Private(TgcCounter* self) { return *self->priv; }
 // The number the wheels roll to, as a status display tells it: GTK 4.8 hands a custom widget's
 // description to AT-SPI; the value text is there for toolkits that expose it.
 void Describe(TgcCounter* self) {
-  const std::string text = TargetText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state, CurrentLocaleMarks());
   gtk_accessible_update_property(GTK_ACCESSIBLE(self), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
                                  text.c_str(), GTK_ACCESSIBLE_PROPERTY_VALUE_TEXT, text.c_str(),
                                  -1);
@@ -166,7 +199,7 @@ void Describe(TgcCounter* self) {
 // where GTK passes announcements to AT-SPI (4.14 on).
 void AnnounceAtRest([[maybe_unused]] TgcCounter* self) {
 #if GTK_CHECK_VERSION(4, 14, 0)
-  const std::string text = TargetText(Private(self).state);
+  const std::string text = SpokenText(Private(self).state, CurrentLocaleMarks());
   gtk_accessible_announce(GTK_ACCESSIBLE(self), text.c_str(),
                           GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
 #endif
@@ -377,6 +410,58 @@ void tgc_counter_finalize(GObject* object) {
   G_OBJECT_CLASS(tgc_counter_parent_class)->finalize(object);
 }
 
+// Emitted for a value, or a sign mode, that leaves the value beyond the wheels.
+void TellOverflow(TgcCounter* self) {
+  if (ValueOverflows(Private(self).state)) g_signal_emit(self, signals[kSignalOverflowed], 0);
+}
+
+// The face and the text follow a new format at once; a new sign mode may give the wheels new
+// digits (the magnitude's or the value's), which they roll to.
+void SetFormatProperty(TgcCounter* self, guint id, const GValue* value) {
+  TgcCounterPrivate& priv = Private(self);
+  FormatRequest& asked = priv.formatAsked;
+  // Sets `field` to `to`; true if that changes it.
+  const auto change = [](auto& field, auto to) { return std::exchange(field, to) != to; };
+  const char* text = g_value_type_compatible(G_VALUE_TYPE(value), G_TYPE_STRING)
+                         ? g_value_get_string(value)
+                         : nullptr;
+  bool changed = false;
+  switch (id) {
+    case kPropSign:
+      changed = change(asked.sign, static_cast<SignMode>(g_value_get_enum(value)));
+      break;
+    case kPropDecimalMark:
+      changed = change(priv.decimalMarkAsked,
+                       text != nullptr ? std::optional<std::string>(text) : std::nullopt);
+      break;
+    case kPropGrouping:
+      changed = change(asked.grouping, static_cast<Grouping>(g_value_get_enum(value)));
+      break;
+    case kPropPrefix:
+      changed = change(asked.prefix, std::string(text != nullptr ? text : ""));
+      break;
+    case kPropSuffix:
+      changed = change(asked.suffix, std::string(text != nullptr ? text : ""));
+      break;
+    case kPropLeadingZeros:
+      changed = change(asked.blankLeadingZeros, g_value_get_boolean(value) == FALSE);
+      break;
+  }
+  if (!changed) return;
+  asked.decimalMark = priv.decimalMarkAsked ? priv.decimalMarkAsked->c_str() : nullptr;
+  NumberFormat& format = priv.state.format;
+  const NumberFormat before = format;
+  format = ResolveFormat(asked, CurrentLocaleMarks());
+  gtk_widget_queue_draw(GTK_WIDGET(self));
+  if (format.sign != before.sign) {
+    priv.restPending = true;
+    RollOnScreen(self);
+    TellOverflow(self);
+  }
+  Describe(self);
+  g_object_notify_by_pspec(G_OBJECT(self), properties[id]);
+}
+
 void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   TgcCounter* self = TGC_COUNTER(object);
   const CounterState& state = Private(self).state;
@@ -395,6 +480,26 @@ void tgc_counter_get_property(GObject* object, guint id, GValue* value, GParamSp
       break;
     case kPropDecimalCount:
       g_value_set_int(value, state.decimalCount);
+      break;
+    case kPropSign:
+      g_value_set_enum(value, static_cast<gint>(state.format.sign));
+      break;
+    case kPropDecimalMark: {
+      const std::optional<std::string>& mark = Private(self).decimalMarkAsked;
+      g_value_set_string(value, mark ? mark->c_str() : nullptr);
+      break;
+    }
+    case kPropGrouping:
+      g_value_set_enum(value, static_cast<gint>(Private(self).formatAsked.grouping));
+      break;
+    case kPropPrefix:
+      g_value_set_string(value, state.format.prefix.c_str());
+      break;
+    case kPropSuffix:
+      g_value_set_string(value, state.format.suffix.c_str());
+      break;
+    case kPropLeadingZeros:
+      g_value_set_boolean(value, !state.format.blankLeadingZeros);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -421,6 +526,14 @@ void tgc_counter_set_property(GObject* object, guint id, const GValue* value, GP
       break;
     case kPropDecimalCount:
       priv.decimalCountAsked = g_value_get_int(value);
+      break;
+    case kPropSign:
+    case kPropDecimalMark:
+    case kPropGrouping:
+    case kPropPrefix:
+    case kPropSuffix:
+    case kPropLeadingZeros:
+      SetFormatProperty(self, id, value);
       break;
     default:
       G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
@@ -468,10 +581,30 @@ static void tgc_counter_class_init(TgcCounterClass* klass) {
   properties[kPropDecimalCount] = g_param_spec_int(
       "decimal-count", "Decimal count", "Wheels that show decimal places; -1 for the style's own",
       kStyleDecimalCount, kMaxDigitCount, kStyleDecimalCount, constructOnly);
+  properties[kPropSign] =
+      g_param_spec_enum("sign", "Sign", "Whether a sign shows, in a cell before the wheels",
+                        TGC_TYPE_COUNTER_SIGN, TGC_COUNTER_SIGN_HIDDEN, flags);
+  properties[kPropDecimalMark] = g_param_spec_string(
+      "decimal-mark", "Decimal mark",
+      "The mark between the integer and decimal wheels: NULL for none, empty for the locale's",
+      nullptr, flags);
+  properties[kPropGrouping] = g_param_spec_enum(
+      "grouping", "Grouping", "What stands between groups of three integer wheels",
+      TGC_TYPE_COUNTER_GROUPING, TGC_COUNTER_GROUPING_NONE, flags);
+  properties[kPropPrefix] =
+      g_param_spec_string("prefix", "Prefix", "A text before the wheels", "", flags);
+  properties[kPropSuffix] =
+      g_param_spec_string("suffix", "Suffix", "A text after the wheels", "", flags);
+  properties[kPropLeadingZeros] = g_param_spec_boolean(
+      "leading-zeros", "Leading zeros",
+      "Whether the wheels left of the first significant digit show their 0s", TRUE, flags);
   g_object_class_install_properties(objectClass, kPropCount, properties);
 
   signals[kSignalRested] = g_signal_new("rested", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0,
                                         nullptr, nullptr, nullptr, G_TYPE_NONE, 0);
+  signals[kSignalOverflowed] =
+      g_signal_new("overflowed", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   nullptr, G_TYPE_NONE, 0);
 }
 
 static void tgc_counter_init(TgcCounter* self) {
@@ -507,6 +640,7 @@ void tgc_counter_set_value(TgcCounter* self, double value) {
   RollOnScreen(self);
   Describe(self);
   g_object_notify_by_pspec(G_OBJECT(self), properties[kPropValue]);
+  TellOverflow(self);
 }
 
 double tgc_counter_get_step(TgcCounter* self) {

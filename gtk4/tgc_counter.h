@@ -38,6 +38,46 @@ typedef enum {
 TGC_GTK4_API
 GType tgc_counter_style_get_type(void) G_GNUC_CONST;
 
+/**
+ * TgcCounterSign:
+ * @TGC_COUNTER_SIGN_HIDDEN: no sign cell: the wheels alone, whose digits are those of the value
+ *   as printed (a negative value's minus takes no wheel of its own and shows as a 0 or not at all)
+ * @TGC_COUNTER_SIGN_NEGATIVE: a sign cell before the wheels, showing a minus for a negative
+ *   value and nothing for the others; the wheels show the magnitude
+ * @TGC_COUNTER_SIGN_ALWAYS: as %TGC_COUNTER_SIGN_NEGATIVE, with a plus for the others
+ *
+ * Whether a counter's face shows the value's sign. A value whose wheels all show 0 (-0.01 on one
+ * decimal wheel) shows no minus.
+ */
+typedef enum {
+  TGC_COUNTER_SIGN_HIDDEN = 0,
+  TGC_COUNTER_SIGN_NEGATIVE = 1,
+  TGC_COUNTER_SIGN_ALWAYS = 2,
+} TgcCounterSign;
+
+#define TGC_TYPE_COUNTER_SIGN (tgc_counter_sign_get_type())
+TGC_GTK4_API
+GType tgc_counter_sign_get_type(void) G_GNUC_CONST;
+
+/**
+ * TgcCounterGrouping:
+ * @TGC_COUNTER_GROUPING_NONE: the integer wheels side by side
+ * @TGC_COUNTER_GROUPING_LOCALE: the locale's group separator ("," in English, "." in German), or
+ *   a thin gap where the locale has none (C, POSIX)
+ * @TGC_COUNTER_GROUPING_GAP: a thin gap
+ *
+ * What stands between groups of three integer wheels, counted from the units wheel.
+ */
+typedef enum {
+  TGC_COUNTER_GROUPING_NONE = 0,
+  TGC_COUNTER_GROUPING_LOCALE = 1,
+  TGC_COUNTER_GROUPING_GAP = 2,
+} TgcCounterGrouping;
+
+#define TGC_TYPE_COUNTER_GROUPING (tgc_counter_grouping_get_type())
+TGC_GTK4_API
+GType tgc_counter_grouping_get_type(void) G_GNUC_CONST;
+
 #define TGC_TYPE_COUNTER (tgc_counter_get_type())
 
 /**
@@ -56,14 +96,65 @@ GType tgc_counter_style_get_type(void) G_GNUC_CONST;
  * widget is made. Its natural size is 54 pixels per wheel by 52 (324 × 52 for six wheels), and
  * it paints its face at whatever size it is given, at the screen's scale.
  *
- * Assistive technologies read the number the wheels roll to as the widget's description.
+ * The number can be written as people write it, in cells of the face before, between and after
+ * the wheels, each in the style's digit colour on its digit area: #TgcCounter:sign,
+ * #TgcCounter:decimal-mark, #TgcCounter:grouping, #TgcCounter:prefix, #TgcCounter:suffix and
+ * #TgcCounter:leading-zeros. All are off by default, which shows the wheels alone, and can change
+ * at any time; their cells take their width from the wheels'. The locale's marks are read when a
+ * property is set (GTK sets the locale from the environment as it starts).
+ *
+ * Assistive technologies read the number the wheels roll to as the widget's description, written
+ * as the face writes it but with the locale's marks, without leading zeros and with a minus
+ * sign: "−1,234.50 km".
+ */
+/**
+ * TgcCounter:sign:
+ *
+ * Whether a sign shows, in a cell before the wheels. It follows the value at once, while the
+ * wheels roll (always forwards) to the new digits.
+ */
+
+/**
+ * TgcCounter:decimal-mark:
+ *
+ * The mark shown between the integer and the decimal wheels: %NULL, the default, for none, an
+ * empty text for the locale's (LC_NUMERIC), or the mark itself (UTF-8).
+ */
+
+/**
+ * TgcCounter:grouping:
+ *
+ * What stands between groups of three integer wheels.
+ */
+
+/**
+ * TgcCounter:prefix:
+ *
+ * A short text shown in a cell before the wheels, after the sign: "$". Empty, the default, for
+ * none.
+ */
+
+/**
+ * TgcCounter:suffix:
+ *
+ * A short text shown in a cell after the wheels: " km", "%". Empty, the default, for none.
+ */
+
+/**
+ * TgcCounter:leading-zeros:
+ *
+ * Whether the integer wheels left of the first significant digit show their 0. %FALSE leaves
+ * them blank (the units wheel always shows its digit), and hides the group separators between
+ * them; a digit then rolls up into a blank wheel as it becomes significant, and a wheel that
+ * rolls on to a leading 0 brings up a blank.
  */
 /**
  * TgcCounter:value:
  *
- * The number the wheels roll to. Its digits are those of the number printed with
- * #TgcCounter:decimal-count places, cut to the rightmost #TgcCounter:digit-count of them;
- * NaN and infinities are refused.
+ * The number the wheels roll to. Its digits are those of the number (or, with a
+ * #TgcCounter:sign, of its magnitude) printed with #TgcCounter:decimal-count places, cut to the
+ * rightmost #TgcCounter:digit-count of them, which #TgcCounter::overflowed tells; NaN and
+ * infinities are refused.
  */
 
 /**
@@ -100,6 +191,16 @@ GType tgc_counter_style_get_type(void) G_GNUC_CONST;
  *
  * Every wheel has arrived at the digit it was rolling to. Emitted once each time the wheels come
  * to rest after a new value, whether or not they had to move.
+ */
+
+/**
+ * TgcCounter::overflowed:
+ * @self: the counter
+ *
+ * The value just set (or the value under a new #TgcCounter:sign) has more integer places than
+ * there are integer wheels: the wheels roll to its lowest places, as an odometer does, and the
+ * description says what they show. A host that would rather show the largest number the wheels
+ * hold sets that value instead.
  */
 TGC_GTK4_API
 G_DECLARE_FINAL_TYPE(TgcCounter, tgc_counter, TGC, COUNTER, GtkWidget)

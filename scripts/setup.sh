@@ -16,6 +16,7 @@ packages=(
   mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base
   gir1.2-gstreamer-1.0 libglib2.0-bin
   dpkg-dev lintian file
+  locales libx11-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "counter/counter_face.h"
+#include "counter/number_format.h"
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win/desktop.h"
@@ -49,6 +51,19 @@ Options:
                      as a numbered frame: OUTPUT-0000.png (the start), OUTPUT-0001.png, ...;
                      a roll of more than 10000 frames is refused
   --step S           how far a wheel turns per frame when rolling, in digits (default 0.2)
+
+The number as people write it (all off by default, which paints the wheels alone):
+  --sign MODE        hidden (default: no sign cell), negative (a minus before the wheels for
+                     a negative value, which the wheels show without it) or always (a plus
+                     for the others)
+  --decimal-mark M   the mark M between the integer and decimal wheels, or "locale" for the
+                     locale's (LC_NUMERIC, LC_ALL, LANG)
+  --grouping G       none (default), locale (the locale's group separator, or a thin gap where
+                     the locale has none) or gap (a thin gap) every three integer wheels
+  --prefix TEXT      a text before the wheels, e.g. "$"
+  --suffix TEXT      a text after the wheels, e.g. " km"
+  --blank-zeros      leading zero wheels show blank; the units wheel always shows its digit
+A value beyond the wheels shows its lowest places; render_face then says so on stderr.
   --help             this text
   --version          the version of render_face
 
@@ -72,6 +87,7 @@ struct Options {
   std::optional<double> rollTo;
   double step = 0.2;
   std::string output;
+  FormatRequest format;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -113,14 +129,18 @@ Options ParseArguments(int argc, char** argv) {
       std::printf("render_face %s\n", TGC_VERSION);
       std::exit(0);
     }
+    if (argument == "--blank-zeros") {
+      options.format.blankLeadingZeros = true;
+      continue;
+    }
     if (!argument.starts_with("--")) {
       if (!options.output.empty()) Fail("more than one output file given");
       options.output = argument;
       continue;
     }
-    constexpr std::string_view kTakesValue[] = {"--style",  "--size",     "--scale",
-                                                "--digits", "--decimals", "--value",
-                                                "--wheels", "--roll-to",  "--step"};
+    constexpr std::string_view kTakesValue[] = {
+        "--style",   "--size", "--scale", "--digits",       "--decimals", "--value",  "--wheels",
+        "--roll-to", "--step", "--sign",  "--decimal-mark", "--grouping", "--prefix", "--suffix"};
     if (std::find(std::begin(kTakesValue), std::end(kTakesValue), argument) ==
         std::end(kTakesValue)) {
       Fail("unknown option " + std::string(argument));
@@ -160,6 +180,34 @@ Options ParseArguments(int argc, char** argv) {
       }
     } else if (argument == "--roll-to") {
       options.rollTo = ParseFinite(value, argument);
+    } else if (argument == "--sign") {
+      if (value == "hidden") {
+        options.format.sign = SignMode::kHidden;
+      } else if (value == "negative") {
+        options.format.sign = SignMode::kNegative;
+      } else if (value == "always") {
+        options.format.sign = SignMode::kAlways;
+      } else {
+        Fail("--sign takes hidden, negative or always");
+      }
+    } else if (argument == "--decimal-mark") {
+      if (value.empty()) Fail("--decimal-mark needs a mark, or locale");
+      // The arguments outlive the options.
+      options.format.decimalMark = value == "locale" ? "" : value.data();
+    } else if (argument == "--grouping") {
+      if (value == "none") {
+        options.format.grouping = Grouping::kNone;
+      } else if (value == "locale") {
+        options.format.grouping = Grouping::kLocale;
+      } else if (value == "gap") {
+        options.format.grouping = Grouping::kGap;
+      } else {
+        Fail("--grouping takes none, locale or gap");
+      }
+    } else if (argument == "--prefix") {
+      options.format.prefix = value;
+    } else if (argument == "--suffix") {
+      options.format.suffix = value;
     } else if (argument == "--step") {
       options.step = ParseFinite(value, argument);
       if (options.step <= 0.0) Fail("--step must be positive");
@@ -318,6 +366,15 @@ std::string FramePath(const std::string& output, int frame) {
   return stem + number;
 }
 
+// The format the options ask for, with the marks of the locale the environment names.
+NumberFormat FormatOf(const Options& options) {
+  // Only while reading the marks: the digits are printed in the C locale's way.
+  std::setlocale(LC_NUMERIC, "");
+  const LocaleMarks locale = CurrentLocaleMarks();
+  std::setlocale(LC_NUMERIC, "C");
+  return ResolveFormat(options.format, locale);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -332,8 +389,13 @@ int main(int argc, char** argv) {
   state.digitCount = options.digits;
   state.decimalCount = options.decimals;
   state.step = options.step;
+  state.format = FormatOf(options);
   state.BuildWheels();
   state.value = options.value;
+  if (ValueOverflows(state)) {
+    std::fprintf(stderr, "render_face: %g does not fit the wheels; they show its lowest places\n",
+                 state.value);
+  }
   if (options.wheels.empty()) {
     const std::vector<std::int32_t> targets = ComputeTargets(state);
     for (std::size_t i = 0; i < targets.size(); ++i) state.wheels[i]->position = targets[i];

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "counter/counter_face.h"
+#include "counter/number_format.h"
 #include "counter/wheel_animation.h"
 #include "gtk4/counter_widget_testing.h"
 #include "gtk4/tgc_counter.h"
@@ -800,6 +801,65 @@ TEST_F(TgcCounterTest, ACounterSetRollingBetweenStepsOfAnotherStepsWithIt) {
     clock.AdvanceMs(25.0);
     EXPECT_EQ(moved(), std::pair(false, false));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TgcCounterTest, FormatPropertiesChangeTheFaceAtAnyTimeAndOverflowIsTold) {
+  TgcCounter* counter = Show(tgc_counter_new(TGC_COUNTER_STYLE_SEPARATED));
+  const int* rested = CountRested(counter);
+  int overflowed = 0;
+  g_signal_connect_swapped(counter, "overflowed", G_CALLBACK(+[](int* count) { ++*count; }),
+                           &overflowed);
+  int notified = 0;
+  g_signal_connect_swapped(counter, "notify", G_CALLBACK(+[](int* count) { ++*count; }), &notified);
+  const CounterState& state = TgcCounterStateForTesting(counter);
+
+  // Six wheels, one decimal: -5 takes its minus as a wheel until a sign cell shows it, and the
+  // wheels roll to the magnitude.
+  tgc_counter_set_value(counter, -5.0);
+  ASSERT_TRUE(RunUntil([rested] { return *rested == 1; }));
+  g_object_set(counter, "sign", TGC_COUNTER_SIGN_NEGATIVE, "decimal-mark", ",", "grouping",
+               TGC_COUNTER_GROUPING_GAP, "prefix", "$", "suffix", " km", "leading-zeros", FALSE,
+               nullptr);
+  EXPECT_EQ(notified, 1 + 6);  // value, then each option once
+  ASSERT_TRUE(RunUntil([rested] { return *rested == 2; }));
+  EXPECT_EQ(Positions(counter), Targets(counter));
+  EXPECT_EQ(SpokenText(state, CurrentLocaleMarks()), "−$5,0 km");
+  EXPECT_EQ(state.format, (NumberFormat{SignMode::kNegative, ",", kThinGap, "$", " km", true}));
+
+  TgcCounterSign sign{};
+  char* mark = nullptr;
+  TgcCounterGrouping grouping{};
+  char* prefix = nullptr;
+  char* suffix = nullptr;
+  gboolean zeros = TRUE;
+  g_object_get(counter, "sign", &sign, "decimal-mark", &mark, "grouping", &grouping, "prefix",
+               &prefix, "suffix", &suffix, "leading-zeros", &zeros, nullptr);
+  EXPECT_EQ(sign, TGC_COUNTER_SIGN_NEGATIVE);
+  EXPECT_STREQ(mark, ",");
+  EXPECT_EQ(grouping, TGC_COUNTER_GROUPING_GAP);
+  EXPECT_STREQ(prefix, "$");
+  EXPECT_STREQ(suffix, " km");
+  EXPECT_FALSE(zeros);
+  g_free(mark);
+  g_free(prefix);
+  g_free(suffix);
+
+  // The same options again notify nothing; an empty mark is the locale's.
+  g_object_set(counter, "prefix", "$", "leading-zeros", FALSE, nullptr);
+  EXPECT_EQ(notified, 7);
+  g_object_set(counter, "decimal-mark", "", nullptr);
+  EXPECT_EQ(state.format.decimalMark, CurrentLocaleMarks().decimalMark);
+
+  // Five integer wheels: 123456 is beyond them, and told once; a value that fits is not.
+  EXPECT_EQ(overflowed, 0);
+  tgc_counter_set_value(counter, -123456.0);
+  EXPECT_EQ(overflowed, 1);
+  tgc_counter_set_value(counter, 99999.9);
+  EXPECT_EQ(overflowed, 1);
 }
 
 }  // namespace
