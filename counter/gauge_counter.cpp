@@ -3,10 +3,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "counter/counter_face.h"
 #include "counter/wheel_animation.h"
 #include "platform/win/accessibility.h"
+#include "platform/win/desktop.h"
 #include "platform/win/perf_counter.h"
 #include "platform/win/timers.h"
 
@@ -81,6 +83,24 @@ void CGaugeCounter::OnTimer(UINT_PTR idEvent) {
 }
 
 void CGaugeCounter::RenderToBackBuffer(int width, int height) {
+  const long long scale = win::DesktopScale();
+  const long long deviceWidth = width * scale;
+  const long long deviceHeight = height * scale;
+  if (deviceWidth > kMaxFaceDeviceSide || deviceHeight > kMaxFaceDeviceSide ||
+      deviceWidth * deviceHeight > kMaxFaceDevicePixels) {
+    // Held as a refused bitmap, so that the following ticks neither try again nor say so again.
+    if (backBuffer.bitmap == nullptr || backBuffer.IsDrawable() ||
+        backBuffer.bitmap->GetLastStatus() != ValueOverflow) {
+      backBuffer.Release();
+      backBuffer.bitmap = new Bitmap;
+      if (backBuffer.bitmap != nullptr) backBuffer.bitmap->SetStatus(ValueOverflow);
+      std::fprintf(stderr,
+                   "CGaugeCounter: a face of %lld x %lld device pixels is beyond the largest the "
+                   "counter paints (%lld pixels, %d a side); it shows nothing\n",
+                   deviceWidth, deviceHeight, kMaxFaceDevicePixels, kMaxFaceDeviceSide);
+    }
+    return;
+  }
   if (backBuffer.bitmap == nullptr || backBuffer.GetWidth() != static_cast<UINT>(width) ||
       backBuffer.GetHeight() != static_cast<UINT>(height)) {
     backBuffer.Create(width, height);
@@ -117,7 +137,8 @@ void CGaugeCounter::OnPaint() {
   Graphics* graphics = new Graphics;
   if (graphics == nullptr) return;
   graphics->SetStatus(GdipCreateFromHDC(dc.m_hDC, &graphics->handle));
-  if (backBuffer.bitmap != nullptr) {
+  // A refused back buffer is not read, so that it keeps the status it was refused with.
+  if (backBuffer.IsDrawable()) {
     graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, SmoothingModeHighQuality));
     backBuffer.DrawAt(graphics, 0.0, 0.0);
   }

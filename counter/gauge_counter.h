@@ -24,6 +24,15 @@
 inline constexpr UINT_PTR kAnimationTimerId = 1253;
 inline constexpr UINT kAnimationIntervalMs = 25;
 
+// The largest face a counter paints, in device pixels (the client size times the screen's scale,
+// each way): an 8K screen's worth (7680 x 4320, 127 MiB of back buffer), with no side longer than
+// the drawing library's largest bitmap side. A counter window beyond either keeps no back buffer
+// and shows nothing: its back buffer is refused with ValueOverflow, as the drawing library
+// refuses a bitmap beyond its largest side, and one line on stderr says so, once for as long as
+// the window stays too large.
+inline constexpr long long kMaxFaceDevicePixels = 7680LL * 4320;
+inline constexpr int kMaxFaceDeviceSide = 32767;
+
 class CGaugeCounter : public CWnd {
   DECLARE_DYNAMIC(CGaugeCounter)
 

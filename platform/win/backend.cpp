@@ -1,41 +1,25 @@
 #include "platform/win/backend.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "platform/win/core_parts.h"
 #include "platform/win/desktop.h"
 #include "platform/win/messages.h"
 #include "platform/win/paint.h"
+#include "platform/win/window.h"
 #include "platform/win/window_table.h"
 
 using namespace win;
 
 namespace win {
-namespace {
-
-std::unique_ptr<Backend>& Installed() {
-  static std::unique_ptr<Backend> backend;
-  return backend;
-}
-
-}  // namespace
 
 bool InstallBackend(std::unique_ptr<Backend> backend) {
-  if (Installed() || backend == nullptr || detail::AnyWindowBesidesDesktop()) return false;
-  Installed() = std::move(backend);
+  if (BackendInstalled() || backend == nullptr || detail::AnyWindowBesidesDesktop()) return false;
+  detail::KeepBackend(std::move(backend));
+  // The window system starts here: the system's classes are there for the first window, and
+  // the desktop answers messages as any window does.
+  detail::Find(GetDesktopWindow())->procedure = DefWindowProc;
+  detail::RegisterControlClasses();
+  detail::RegisterDialogClass();
   return true;
-}
-
-bool BackendInstalled() { return Installed() != nullptr; }
-
-Backend& CurrentBackend() {
-  if (!Installed()) {
-    // A programming error with no sensible way on: windows would exist that nothing shows.
-    std::fputs("No window-system back end is installed: install one before the first window.\n",
-               stderr);
-    std::abort();
-  }
-  return *Installed();
 }
 
 void events::ContextMenuRequested(HWND window, POINT screen) {

@@ -8,9 +8,11 @@
 // back through the functions of win::events. It reads window state through the ordinary calls
 // (GetWindowLongPtr, GetWindowText, GetWindowRect, TBM_GETPOS, ...).
 //
-// Exactly one back end is installed, before the first window is made. The core knows no back
-// end by name: the program installs one (the class library's main() installs its default), and
-// a call that needs a back end when none is installed ends the process with a message.
+// Exactly one back end is installed, before the first window is made; installing it starts the
+// window system, whose own classes (WC_BUTTON, WC_STATIC, TRACKBAR_CLASS, WC_DIALOG) exist from
+// then on. The core knows no back end by name: the program installs one (the class library's
+// main() installs its default), and a call that needs a back end when none is installed ends
+// the process with a message.
 #pragma once
 
 #include <cairo.h>

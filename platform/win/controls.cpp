@@ -1,9 +1,11 @@
 // The window procedures of the push button, the static control and the trackbar. They keep
 // the controls' state; how a control looks is for the back end.
 #include <algorithm>
+#include <utility>
 
 #include "platform/win/backend.h"
 #include "platform/win/common_controls.h"
+#include "platform/win/core_parts.h"
 #include "platform/win/dialog.h"
 #include "platform/win/window_table.h"
 
@@ -15,8 +17,6 @@ namespace {
 void ControlChanged(HWND window) {
   CurrentBackend().WindowChanged(window, WindowChange::ControlState);
 }
-
-}  // namespace
 
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == BM_CLICK) {
@@ -85,6 +85,19 @@ LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   bar.pos = std::clamp(bar.pos, bar.min, std::max(bar.min, bar.max));
   ControlChanged(window);
   return 0;
+}
+
+}  // namespace
+
+void RegisterControlClasses() {
+  const std::pair<LPCSTR, WNDPROC> classes[] = {
+      {WC_BUTTON, ButtonProc}, {WC_STATIC, StaticProc}, {TRACKBAR_CLASS, TrackbarProc}};
+  for (const auto& [name, procedure] : classes) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.lpszClassName = name;
+    RegisterClass(&windowClass);
+  }
 }
 
 }  // namespace win::detail

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "platform/win/backend.h"
+#include "platform/win/core_parts.h"
 #include "platform/win/menu.h"
 #include "platform/win/resources.h"
+#include "platform/win/system.h"
 #include "platform/win/window_table.h"
 
 using namespace win;
@@ -245,6 +247,14 @@ HWND win::GetDlgItem(HWND dialog, int id) {
     if (GetDlgCtrlID(child) == id) return child;
   }
   return nullptr;
+}
+
+void win::detail::RegisterDialogClass() {
+  WNDCLASS windowClass{};
+  windowClass.lpfnWndProc = DefDlgProc;
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = WC_DIALOG;
+  RegisterClass(&windowClass);
 }
 
 int win::GetDlgCtrlID(HWND window) {

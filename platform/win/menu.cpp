@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win/backend.h"
+#include "platform/win/core_parts.h"
 #include "platform/win/messages.h"
 #include "platform/win/window_table.h"
 

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
-#include <deque>
 #include <unordered_map>
 
 #include "platform/win/backend.h"
-#include "platform/win/common_controls.h"
+#include "platform/win/core_parts.h"
 #include "platform/win/desktop.h"
-#include "platform/win/dialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/paint.h"
-#include "platform/win/system.h"
 #include "platform/win/window_table.h"
 
 using namespace win;
@@ -26,13 +22,6 @@ struct RegisteredClass {
   WNDCLASS windowClass;
 };
 
-struct PostedMessage {
-  HWND window;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
 std::string Lowered(LPCSTR text) {
   std::string lowered = text ? text : "";
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,32 +29,8 @@ std::string Lowered(LPCSTR text) {
 }
 
 struct Core {
-  std::unordered_map<HWND, std::unique_ptr<Window>> windows;
-  std::uintptr_t nextHandle = 0x20000;
   std::unordered_map<std::string, RegisteredClass> classes;  // by lowered name
-  std::deque<PostedMessage> posted;
   HWND focus = nullptr;
-
-  Core() {
-    auto desktop = std::make_unique<Window>();
-    desktop->handle = GetDesktopWindow();
-    desktop->className = "#32769";
-    desktop->style = WS_VISIBLE;
-    desktop->rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    desktop->procedure = ::DefWindowProc;
-    windows.emplace(desktop->handle, std::move(desktop));
-    AddSystemClass(WC_BUTTON, ButtonProc, nullptr);
-    AddSystemClass(WC_STATIC, StaticProc, nullptr);
-    AddSystemClass(TRACKBAR_CLASS, TrackbarProc, nullptr);
-    AddSystemClass(WC_DIALOG, ::DefDlgProc, GetSysColorBrush(COLOR_BTNFACE));
-  }
-
-  void AddSystemClass(LPCSTR name, WNDPROC procedure, HBRUSH background) {
-    RegisteredClass entry{name, WNDCLASS{}};
-    entry.windowClass.lpfnWndProc = procedure;
-    entry.windowClass.hbrBackground = background;
-    classes.emplace(Lowered(name), std::move(entry));
-  }
 };
 
 Core& TheCore() {
@@ -85,11 +50,6 @@ int CopyText(const std::string& text, LPSTR buffer, int bufferSize) {
   std::memcpy(buffer, text.data(), static_cast<std::size_t>(count));
   buffer[count] = '\0';
   return count;
-}
-
-// A coordinate worked out in 64 bits, stopped at the ends of int.
-LONG Saturated(long long value) {
-  return static_cast<LONG>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // The rectangle of a window placed at (x, y) with the given size, each clamped to its range.
@@ -131,56 +91,12 @@ void Release(HWND handle) {
   window = Find(handle);
   if (window == nullptr) return;
   DestroySystemMenu(*window);
-  if (Window* parent = Find(window->parent)) std::erase(parent->children, handle);
-  TheCore().windows.erase(handle);
+  RemoveWindow(handle);
 }
 
 void Notify(HWND window, WindowChange change) { CurrentBackend().WindowChanged(window, change); }
 
 }  // namespace
-
-Window* Find(HWND handle) {
-  auto& windows = TheCore().windows;
-  auto found = windows.find(handle);
-  return found == windows.end() ? nullptr : found->second.get();
-}
-
-std::vector<HWND> AllWindows() {
-  std::vector<HWND> handles;
-  for (const auto& [handle, window] : TheCore().windows) handles.push_back(handle);
-  // Handles grow with creation, and a parent is always made before its children.
-  std::sort(handles.begin(), handles.end());
-  return handles;
-}
-
-bool AnyWindowBesidesDesktop() { return TheCore().windows.size() > 1; }
-
-POINT ScreenOrigin(const Window& window) {
-  long long x = 0, y = 0;
-  for (const Window* w = &window; w != nullptr && w->handle != GetDesktopWindow();
-       w = Find(w->parent)) {
-    x += w->rect.left;
-    y += w->rect.top;
-  }
-  return {Saturated(x), Saturated(y)};
-}
-
-HWND TopLevelOf(HWND handle) {
-  Window* window = Find(handle);
-  while (window != nullptr && (window->style & WS_CHILD) != 0) {
-    Window* parent = Find(window->parent);
-    if (parent == nullptr || parent->handle == GetDesktopWindow()) break;
-    window = parent;
-  }
-  return window ? window->handle : nullptr;
-}
-
-void ForgetPostedMessages(HWND window) {
-  std::erase_if(TheCore().posted, [window](const PostedMessage& m) { return m.window == window; });
-}
-
-bool IsEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
 }  // namespace win::detail
 
 using win::detail::Find;
@@ -203,8 +119,8 @@ ATOM win::RegisterClass(const WNDCLASS* windowClass) {
 
 BOOL win::UnregisterClass(LPCSTR className, HINSTANCE) {
   if (win::detail::FindClass(className) == nullptr) return FALSE;
-  for (const auto& [handle, window] : TheCore().windows) {
-    if (win::detail::Lowered(window->className.c_str()) == win::detail::Lowered(className)) {
+  for (HWND handle : win::detail::AllWindows()) {
+    if (win::detail::Lowered(Find(handle)->className.c_str()) == win::detail::Lowered(className)) {
       return FALSE;  // still in use
     }
   }
@@ -228,6 +144,8 @@ int win::GetClassName(HWND window, LPSTR buffer, int bufferSize) {
 HWND win::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                          int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                          LPVOID param) {
+  // Before the class: the system's classes come with the back end.
+  win::Backend& backend = win::CurrentBackend();
   const win::detail::RegisteredClass* registered = win::detail::FindClass(className);
   if (registered == nullptr) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
@@ -235,8 +153,6 @@ HWND win::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWO
 
   auto record = std::make_unique<Window>();
   Window& window = *record;
-  window.handle = reinterpret_cast<HWND>(TheCore().nextHandle);
-  TheCore().nextHandle += 4;
   window.parent = child ? parent : GetDesktopWindow();
   window.owner = child ? nullptr : win::detail::TopLevelOf(parent);
   window.windowClass = registered->windowClass;
@@ -247,11 +163,9 @@ HWND win::CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWO
   window.id = child ? reinterpret_cast<UINT_PTR>(menu) : 0;
   window.text = windowName ? windowName : "";
   window.rect = win::detail::Placed(x, y, width, height);
-  const HWND handle = window.handle;
-  TheCore().windows.emplace(handle, std::move(record));
-  Find(window.parent)->children.push_back(handle);
+  const HWND handle = win::detail::AddWindow(std::move(record));
 
-  win::CurrentBackend().WindowCreated(handle);
+  backend.WindowCreated(handle);
   CREATESTRUCT create{
       param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
       windowName, className, exStyle};
@@ -295,35 +209,6 @@ HWND win::GetParent(HWND window) {
   const Window* w = Find(window);
   if (w == nullptr) return nullptr;
   return (w->style & WS_CHILD) != 0 ? w->parent : w->owner;
-}
-
-LRESULT win::SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const Window* w = Find(window);
-  if (w == nullptr || w->procedure == nullptr) return 0;
-  return w->procedure(window, message, wParam, lParam);
-}
-
-BOOL win::PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (Find(window) == nullptr) return FALSE;
-  TheCore().posted.push_back({window, message, wParam, lParam});
-  win::CurrentBackend().MessagePosted();
-  return TRUE;
-}
-
-void win::events::DeliverPostedMessages() {
-  // Only what was queued before this call, so that a handler that posts again cannot keep
-  // the caller here for ever.
-  std::size_t count = TheCore().posted.size();
-  while (count-- > 0 && !TheCore().posted.empty()) {
-    const win::detail::PostedMessage m = TheCore().posted.front();
-    TheCore().posted.pop_front();
-    SendMessage(m.window, m.message, m.wParam, m.lParam);
-  }
-}
-
-LRESULT win::CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                            LPARAM lParam) {
-  return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
 LRESULT win::DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
-// Inside the window-system core: the record behind each HWND and the table that finds it.
-// Records are only reached through Find with a handle, and any message sent may destroy the
-// window it went to, so code that sends a message looks its record up again afterwards.
+// Inside the window-system core: the record behind each HWND and the table that finds it, the
+// queue of posted messages and the installed back end. The table calls no other part of the
+// core, which all stand on it (window_table.cpp). Records are only reached through Find with a
+// handle, and any message sent may destroy the window it went to, so code that sends a message
+// looks its record up again afterwards.
 #pragma once
 
 #include <map>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/win/accessibility.h"
+#include "platform/win/backend.h"
 #include "platform/win/device_context.h"
 #include "platform/win/window.h"
 
@@ -77,21 +80,20 @@ struct Window {
 };
 
 Window* Find(HWND handle);
+// Gives the window its handle, keeps it and adds it to its parent's children, last.
+HWND AddWindow(std::unique_ptr<Window> window);
+// Takes the window out of its parent's children and out of the table.
+void RemoveWindow(HWND handle);
 // Every live window, parents before their children.
 std::vector<HWND> AllWindows();
 bool AnyWindowBesidesDesktop();
+// A coordinate worked out in 64 bits, stopped at the ends of int.
+LONG Saturated(long long value);
 POINT ScreenOrigin(const Window& window);
 HWND TopLevelOf(HWND window);
-
-// The window procedures of the system classes.
-LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Housekeeping other parts of the core do when a window goes.
 void ForgetPostedMessages(HWND window);
-void DestroySystemMenu(Window& window);
-void UpdateSystemMenu(Window& window);
 bool IsEmpty(const RECT& rect);
+// The back end that CurrentBackend gives from now on (InstallBackend checks when it may).
+void KeepBackend(std::unique_ptr<Backend> backend);
 
 }  // namespace win::detail

@@ -370,4 +370,51 @@ TEST_F(GaugeCounterTest, ABackBufferThatCannotBeMadePaintsNothing) {
   EXPECT_EQ(PixelsDifferingFromTheFace(), 0);
 }
 
+// A face beyond the largest the counter paints (kMaxFaceDevicePixels, kMaxFaceDeviceSide, in
+// device pixels) makes no back buffer however often the wheels move: the window shows nothing
+// and says so on stderr once. Back within the bound, it paints again at the next moving step.
+TEST_F(GaugeCounterTest, AFaceBeyondTheLargestItPaintsMakesNoBackBuffer) {
+  struct Case {
+    int width;
+    int height;
+    int scale;
+    bool painted;
+  };
+  const Case cases[] = {
+      {7680, 4320, 1, true},  // at the bound
+      {7680, 4321, 1, false},
+      {kMaxWindowSize, kMaxWindowSize, 1, false},  // the largest window
+      {3840, 2161, 2, false},
+      {20000, 10, 2, false},  // few pixels, but a side beyond the largest bitmap's
+  };
+  auto refusals = [](const std::string& said) {
+    int count = 0;
+    for (auto at = said.find("CGaugeCounter:"); at != std::string::npos;
+         at = said.find("CGaugeCounter:", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " at scale " << c.scale);
+    headless.SetScale(c.scale);
+    const long before = Gdiplus::Testing::LiveObjects(Gdiplus::Testing::ObjectKind::Bitmap);
+    counter = std::make_unique<CCountingCounter>();
+    testing::internal::CaptureStderr();
+    Create(0, 12356.89, c.width, c.height);
+    headless.RunFor(clock, 3 * 25 * 4);  // four moving steps
+    EXPECT_EQ(refusals(testing::internal::GetCapturedStderr()), c.painted ? 0 : 1);
+    EXPECT_EQ(Gdiplus::Testing::LiveObjects(Gdiplus::Testing::ObjectKind::Bitmap),
+              before + (c.painted ? 1 : 0));
+    if (!c.painted) {
+      EXPECT_EQ(headless.Pixel(counter->m_hWnd, kWidth / 2, kHeight / 2), 0u);
+      ASSERT_TRUE(MoveWindow(counter->m_hWnd, 10, 10, kWidth, kHeight, TRUE));
+      headless.RunFor(clock, 75);
+      EXPECT_EQ(PixelsDifferingFromTheFace(kWidth, kHeight, c.scale), 0);
+    }
+    counter.reset();
+    EXPECT_EQ(Gdiplus::Testing::LiveObjects(Gdiplus::Testing::ObjectKind::Bitmap), before);
+  }
+}
+
 }  // namespace

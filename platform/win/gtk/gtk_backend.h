@@ -3,10 +3,12 @@
 // window's WM_ERASEBKGND and WM_PAINT; push buttons, statics and trackbars are GtkButton,
 // GtkLabel (or GtkImage for an icon) and GtkScale at their exact rectangles; every other
 // child window is a GtkDrawingArea whose "draw" is its WM_PAINT. Their accessibles carry what
-// the core keeps for assistive technologies (gtk_accessibles.h). Timers are GLib timeouts,
-// a modal loop is a nested GMainLoop, and the system menu is a GtkMenu popup. The scale factor
-// of the top-level windows is the desktop's scale: GTK gives drawing areas cairo contexts at
-// that device scale, and the back buffers made for the desktop match them.
+// the core keeps for assistive technologies (gtk_accessibles.h). Timers are GLib sources due on
+// a grid of their interval on the monotonic clock, so that every timer of one interval wakes the
+// program in the same main-loop iteration (gtk_timers.cpp); a modal loop is a nested GMainLoop,
+// and the system menu is a GtkMenu popup. The scale factor of the top-level windows is the
+// desktop's scale: GTK gives drawing areas cairo contexts at that device scale, and the back
+// buffers made for the desktop match them.
 //
 // Invariants: every native widget, timer source, modal loop and menu belongs to a live window
 // and goes with it; signals from GTK reach the core only as events::*, except that focus moves
