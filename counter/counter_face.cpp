@@ -263,6 +263,18 @@ void CounterFacePainter::DrawLines(Graphics* graphics) const {
   for (const RectF& gap : gaps_) DrawGapLine(state_, graphics, gap);
 }
 
+std::vector<RectF> CounterFacePainter::LineBoxes() const {
+  const std::optional<StyleGapLines>& lines = FaceStyleOf(state_.style).gapLines;
+  std::vector<RectF> boxes;
+  if (!lines) return boxes;
+  for (const RectF& gap : gaps_) {
+    const float inset = lines->inset * gap.Height;
+    boxes.emplace_back(gap.X - lines->penWidth / 2, gap.Y + inset - lines->penWidth / 2,
+                       lines->penWidth, gap.Height - 2 * inset + lines->penWidth);
+  }
+  return boxes;
+}
+
 void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics) {
   const CounterFacePainter painter(face, state, graphics);
   painter.DrawBase(graphics);

@@ -73,6 +73,8 @@ class CounterFacePainter {
   const Gdiplus::RectF& Window(std::size_t index) const { return windows_[index]; }
   void DrawWheel(std::size_t index, Gdiplus::Graphics* graphics) const;
   void DrawLines(Gdiplus::Graphics* graphics) const;
+  // Where each line between two cells draws, to the pen's edges: none for a style without lines.
+  std::vector<Gdiplus::RectF> LineBoxes() const;
 
  private:
   const CounterState& state_;

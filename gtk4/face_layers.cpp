@@ -113,16 +113,15 @@ class Layer {
   Gdiplus::Graphics graphics_;
 };
 
-// The whole pixels a wheel may draw on: its window, the pixel its strip reaches beyond the
-// right and bottom edges, and one more all round for a strip drawn between pixels; no more than
-// the face.
-Box WheelBox(const Gdiplus::RectF& window, const FaceCanvas& canvas) {
-  const int left = std::max(0, static_cast<int>(std::floor(window.X)) - 1);
-  const int top = std::max(0, static_cast<int>(std::floor(window.Y)) - 1);
+// The whole pixels around a box the painter draws in, and `beyond` more on its right and bottom,
+// with one more all round for edges drawn between pixels; no more than the face.
+Box PixelBox(const Gdiplus::RectF& box, int beyond, const FaceCanvas& canvas) {
+  const int left = std::max(0, static_cast<int>(std::floor(box.X)) - 1);
+  const int top = std::max(0, static_cast<int>(std::floor(box.Y)) - 1);
   const int right =
-      std::min(canvas.width, static_cast<int>(std::ceil(window.X + window.Width)) + 2);
+      std::min(canvas.width, static_cast<int>(std::ceil(box.X + box.Width)) + beyond + 1);
   const int bottom =
-      std::min(canvas.height, static_cast<int>(std::ceil(window.Y + window.Height)) + 2);
+      std::min(canvas.height, static_cast<int>(std::ceil(box.Y + box.Height)) + beyond + 1);
   return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
 }
 
@@ -208,19 +207,26 @@ class FacePictures {
       auto found = wheels_.find(key);
       if (found == wheels_.end()) {
         if (i >= painter().WheelCount()) break;
-        Layer wheel(WheelBox(painter().Window(i), canvas), canvas.scale);
+        // A wheel's strip reaches a pixel beyond its window's right and bottom edges.
+        Layer wheel(PixelBox(painter().Window(i), 1, canvas), canvas.scale);
         painter().DrawWheel(i, wheel.Graphics());
         if (wheels_.size() >= kMaxWheelPictures) wheels_.clear();
         found = wheels_.emplace(key, wheel.Node(canvas.cairoNodes)).first;
       }
       if (found->second != nullptr) gtk_snapshot_append_node(snapshot, found->second.get());
     }
-    if (lines_ == nullptr) {
-      Layer layer(whole, canvas.scale);
-      painter().DrawLines(layer.Graphics());
-      lines_ = layer.Node(canvas.cairoNodes);
+    // Each line on an image of its own, of its own size: most of the face has none.
+    if (!lines_) {
+      lines_.emplace();
+      for (const Gdiplus::RectF& box : painter().LineBoxes()) {
+        Layer layer(PixelBox(box, 0, canvas), canvas.scale);
+        painter().DrawLines(layer.Graphics());
+        lines_->push_back(layer.Node(canvas.cairoNodes));
+      }
     }
-    if (lines_ != nullptr) gtk_snapshot_append_node(snapshot, lines_.get());
+    for (const RenderNodePtr& line : *lines_) {
+      if (line != nullptr) gtk_snapshot_append_node(snapshot, line.get());
+    }
   }
 
  private:
@@ -240,7 +246,7 @@ class FacePictures {
 
   FaceLook look_;
   std::map<BaseKey, RenderNodePtr> bases_;
-  RenderNodePtr lines_;
+  std::optional<std::vector<RenderNodePtr>> lines_;
   std::unordered_map<WheelKey, RenderNodePtr, WheelKeyHash> wheels_;
 };
 

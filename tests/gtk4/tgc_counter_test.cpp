@@ -713,50 +713,60 @@ TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace)
 }
 
 // Mid-roll, whatever step the frames have come to, the counter shows the face painter's picture
-// of its wheels pixel for pixel, in each style and with either kind of render node: the layers
-// it keeps and paints again apart add up to the whole face.
+// of its wheels pixel for pixel, in each style, plain and with the number's cells, and with either
+// kind of render node: the layers it keeps and paints again apart add up to the whole face.
 TEST_F(TgcCounterTest, MidRollTheCounterShowsThePaintersFacePixelForPixel) {
   for (const char* renderer : {"cairo", ""}) {
     g_setenv("GSK_RENDERER", renderer, TRUE);
     for (const TgcCounterStyle style :
          {TGC_COUNTER_STYLE_SEPARATED, TGC_COUNTER_STYLE_RED_DECIMALS, TGC_COUNTER_STYLE_ROUNDED}) {
-      SCOPED_TRACE(testing::Message() << "renderer '" << renderer << "', style " << style);
-      GtkWidget* widget =
-          GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, "digit-count", 7, nullptr));
-      // A height that puts the windows' edges between pixels.
-      gtk_widget_set_size_request(widget, -1, 57);
-      TgcCounter* counter = Show(widget);
-      tgc_counter_set_step(counter, 0.3);
-      tgc_counter_set_value(counter, 9876.54);
-      FrameCounter frames(widget);
-      ASSERT_TRUE(RunUntil(
-          [&] { return frames.paints >= 4 && Positions(counter) != std::vector<double>(7, 0.0); }));
+      for (const bool formatted : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "renderer '" << renderer << "', style " << style
+                                        << (formatted ? ", formatted" : ""));
+        GtkWidget* widget =
+            GTK_WIDGET(g_object_new(TGC_TYPE_COUNTER, "style", style, "digit-count", 7, nullptr));
+        if (formatted) {
+          g_object_set(widget, "sign", TGC_COUNTER_SIGN_NEGATIVE, "grouping",
+                       TGC_COUNTER_GROUPING_GAP, "leading-zeros", FALSE, "suffix", " km", nullptr);
+        }
+        // A height that puts the windows' edges between pixels.
+        gtk_widget_set_size_request(widget, -1, 57);
+        TgcCounter* counter = Show(widget);
+        tgc_counter_set_step(counter, 0.3);
+        tgc_counter_set_value(counter, formatted ? -876.54 : 9876.54);
+        FrameCounter frames(widget);
+        ASSERT_TRUE(RunUntil([&] {
+          return frames.paints >= 4 && Positions(counter) != std::vector<double>(7, 0.0);
+        }));
 
-      const Rendering shown(GTK_WIDGET(window));
-      const CounterState& state = TgcCounterStateForTesting(counter);
-      CounterState painted;
-      painted.style = state.style;
-      painted.digitCount = state.digitCount;
-      painted.decimalCount = state.decimalCount;
-      painted.BuildWheels();
-      for (std::size_t i = 0; i < state.wheels.size(); ++i) {
-        painted.wheels[i]->position = state.wheels[i]->position;
+        const Rendering shown(GTK_WIDGET(window));
+        const CounterState& state = TgcCounterStateForTesting(counter);
+        CounterState painted;
+        painted.style = state.style;
+        painted.digitCount = state.digitCount;
+        painted.decimalCount = state.decimalCount;
+        painted.value = state.value;
+        painted.format = state.format;
+        painted.BuildWheels();
+        for (std::size_t i = 0; i < state.wheels.size(); ++i) {
+          painted.wheels[i]->position = state.wheels[i]->position;
+        }
+        const auto [left, top] = Origin(widget);
+        const int width = gtk_widget_get_width(widget);
+        const int height = gtk_widget_get_height(widget);
+        GdkRGBA background{};
+        ASSERT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(widget),
+                                                   "theme_bg_color", &background));
+        const FaceImage expected(painted, width, height, ToRgb(background));
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < width; ++x)
+            differing += shown.At(left + x, top + y) != expected.At(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+        gtk_window_destroy(window);
+        window = nullptr;
       }
-      const auto [left, top] = Origin(widget);
-      const int width = gtk_widget_get_width(widget);
-      const int height = gtk_widget_get_height(widget);
-      GdkRGBA background{};
-      ASSERT_TRUE(gtk_style_context_lookup_color(gtk_widget_get_style_context(widget),
-                                                 "theme_bg_color", &background));
-      const FaceImage expected(painted, width, height, ToRgb(background));
-      int differing = 0;
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-          differing += shown.At(left + x, top + y) != expected.At(x, y);
-      }
-      EXPECT_EQ(differing, 0);
-      gtk_window_destroy(window);
-      window = nullptr;
     }
   }
   g_unsetenv("GSK_RENDERER");
