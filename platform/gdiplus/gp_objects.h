@@ -54,13 +54,6 @@ bool Started();
 // True when every value is a finite number. NaN and infinities never reach cairo.
 bool AllFinite(std::initializer_list<double> values);
 
-// The text functions keep pango's font map, contexts and laid-out texts from their first use
-// to the last shutdown (text_cache.h), so that they are released rather than left to the
-// process's end.
-void ReleaseTextCaches();
-// The surfaces bitmaps leave behind for the next bitmaps of their size (image.cpp).
-void ReleaseBitmapPool();
-
 // cairo's own limit for an image side.
 inline constexpr int kMaxImageSide = 32767;
 

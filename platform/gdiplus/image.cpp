@@ -11,6 +11,7 @@
 
 #include "platform/gdiplus/gp_objects.h"
 #include "platform/gdiplus/picture_cache.h"
+#include "platform/gdiplus/session.h"
 
 namespace Gdiplus {
 namespace {
@@ -171,54 +172,34 @@ bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& 
   return true;
 }
 
-// Surfaces of bitmaps gone, kept for the next bitmap of the same size and scale: a counter
-// makes and drops one bitmap per wheel on every step. At most kMaxPooled surfaces of at most
-// kMaxPooledBytes each, the oldest going first; released at the last shutdown.
-constexpr std::size_t kMaxPooled = 16;
-constexpr std::size_t kMaxPooledBytes = std::size_t{256} << 10;
-
-std::vector<SurfacePtr>& Pool() {
-  // Never destroyed: the last shutdown may come from a static destructor after this one.
-  static auto* pool = new std::vector<SurfacePtr>;
-  return *pool;
-}
-
-// A transparent surface from the pool, or null when none has this size and scale.
+// A transparent surface from the session's pool, or null when none has this size and scale.
 SurfacePtr FromPool(int width, int height, double scale) {
-  std::vector<SurfacePtr>& pool = Pool();
-  for (auto it = pool.begin(); it != pool.end(); ++it) {
-    cairo_surface_t* surface = it->get();
-    if (cairo_image_surface_get_width(surface) != width ||
-        cairo_image_surface_get_height(surface) != height || DeviceScaleOf(surface) != scale) {
-      continue;
-    }
-    SurfacePtr found = std::move(*it);
-    pool.erase(it);
-    cairo_surface_flush(surface);
-    std::memset(cairo_image_surface_get_data(surface), 0,
-                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
-    cairo_surface_mark_dirty(surface);
-    return found;
-  }
-  return SurfacePtr(nullptr, cairo_surface_destroy);
+  std::optional<SurfacePtr> found = detail::TheSession().pool.Take({width, height, scale});
+  if (!found) return SurfacePtr(nullptr, cairo_surface_destroy);
+  cairo_surface_t* surface = found->get();
+  cairo_surface_flush(surface);
+  std::memset(cairo_image_surface_get_data(surface), 0,
+              static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
+  cairo_surface_mark_dirty(surface);
+  return std::move(*found);
 }
 
 // Keeps the surface of a bitmap going away when nothing else holds it and it is small.
 void ToPool(SurfacePtr& surface) {
   if (surface == nullptr || cairo_surface_get_reference_count(surface.get()) != 1) return;
+  detail::Session& session = detail::TheSession();
   const std::size_t bytes =
       static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) *
       cairo_image_surface_get_height(surface.get());
-  if (bytes > kMaxPooledBytes) return;
+  if (bytes > session.mechanisms.bounds.largestPooled) return;
   detail::DiscardContent(surface.get());
-  std::vector<SurfacePtr>& pool = Pool();
-  if (pool.size() == kMaxPooled) pool.erase(pool.begin());
-  pool.push_back(std::move(surface));
+  const detail::PoolKey key{cairo_image_surface_get_width(surface.get()),
+                            cairo_image_surface_get_height(surface.get()),
+                            DeviceScaleOf(surface.get())};
+  session.pool.Add(key, std::move(surface), bytes);
 }
 
 }  // namespace
-
-void detail::ReleaseBitmapPool() { Pool().clear(); }
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
   if (Status status = BeginCreation(bitmap); status != Ok) return status;
