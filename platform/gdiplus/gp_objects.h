@@ -15,14 +15,18 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gdiplus/composer.h"
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "platform/gdiplus/picture_cache.h"
 #include "platform/win/device_context.h"
 
 struct _PangoFontDescription;
 
 namespace Gdiplus {
+
+namespace detail {
+class BitmapContent;
+}  // namespace detail
 
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -77,6 +81,8 @@ struct GpGraphics : detail::Counted<Testing::ObjectKind::Graphics> {
   // device context, so it is read again only after a loan.
   std::optional<detail::PictureTarget> pictureTarget;
   bool pictureTargetRead = false;
+  // What the target holds, when it is a bitmap's (shared with the bitmap); null otherwise.
+  std::shared_ptr<detail::BitmapContent> content;
 };
 
 // The target of the context's drawings as pictures see it, with the matrix of the open
@@ -101,6 +107,7 @@ struct GpImage : detail::Counted<Testing::ObjectKind::Bitmap> {
   SurfacePtr surface{nullptr, cairo_surface_destroy};  // ARGB32, premultiplied
   UINT width = 0;                                      // in pixels, as the image reports them
   UINT height = 0;
+  std::shared_ptr<detail::BitmapContent> content;  // what the surface holds (bitmap_content.h)
 };
 
 // cairo's scan conversion sorts a path's edges again at every sub-row where they cross, so a

@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdiplus/bitmap_content.h"
+#include "platform/gdiplus/door.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
 #include "platform/gdiplus/session.h"
 
 namespace Gdiplus {
@@ -102,49 +103,31 @@ void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destinatio
   cairo_fill(cairo);
 }
 
-// Lays a copy of an image whose content is known (picture_cache.h) on from a remembered
-// picture; false, with nothing drawn, where no picture can stand in for it. A copy is the same
-// when the image's content and size, the rectangles, the filter, the matrix, antialiasing and
-// the target scale are.
-bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& destination,
-                     const RectF& source, cairo_filter_t filter) {
-  const detail::PictureKey* content = detail::ContentOf(image.surface.get());
-  if (content == nullptr) return false;
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr) return false;
+// A copy of a bitmap whose content is known, as the door's recipe describes it on a target
+// pictures may stand in for. Only a copy owed to a bitmap is remembered (a wheel strip onto its
+// back buffer): a back buffer copied onto a window is a new picture on every step of a roll,
+// used once.
+std::optional<detail::Described> DescribeCopy(GpGraphics& graphics, const GpImage& image,
+                                              const RectF& destination, const RectF& source,
+                                              cairo_filter_t filter,
+                                              const detail::PictureTarget& target) {
+  const detail::ContentKey* content = image.content->Known();
+  if (content == nullptr || graphics.content == nullptr || graphics.content->Known() == nullptr) {
+    return std::nullopt;
+  }
   cairo_t* cairo = graphics.cairo;
-  // Only a copy owed to a bitmap is remembered (a wheel strip onto its back buffer): a back
-  // buffer copied onto a window is a new picture on every step of a roll, used once.
-  if (detail::ContentOf(cairo_get_target(cairo)) == nullptr) return false;
-  const double scale = target->scale;
-  const cairo_matrix_t& matrix = target->matrix;
-  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
-  detail::PictureKey key;
-  key.Add('c');
-  key.AddPicture(*content);
-  key.Add(cairo_image_surface_get_width(image.surface.get()));
-  key.Add(cairo_image_surface_get_height(image.surface.get()));
-  key.Add(DeviceScaleOf(image.surface.get()));
-  key.Add(destination);
-  key.Add(source);
-  key.Add(filter);
-  key.Add(matrix);
-  key.Add(antialias);
-  key.Add(scale);
-
+  const double scale = target.scale;
+  const cairo_matrix_t& matrix = target.matrix;
   // The device pixels the destination rectangle covers, within the target.
   const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
       cairo, detail::MappedExtents(matrix, scale, destination.X, destination.Y, destination.Width,
                                    destination.Height));
-  if (!box) return false;
-  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
-    detail::Settle(image.surface.get());
-    cairo_set_matrix(picture, &matrix);
-    cairo_set_antialias(picture, antialias);
-    FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,
-                  destination.X + destination.Width, destination.Y + destination.Height);
-    return true;
-  });
+  if (!box) return std::nullopt;
+  return detail::Describe<detail::CopyKey>(
+      *box, detail::CopyKey{*content, cairo_image_surface_get_width(image.surface.get()),
+                            cairo_image_surface_get_height(image.surface.get()),
+                            DeviceScaleOf(image.surface.get()), destination, source, filter, matrix,
+                            cairo_get_antialias(cairo), scale});
 }
 
 // Copies a whole image that lands one to one on whole device pixels of an image target (a back
@@ -167,9 +150,46 @@ bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& 
   if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9) || std::floor(x) != x || std::floor(y) != y) {
     return false;
   }
-  detail::LayImage(graphics.cairo, *target, image.surface.get(), static_cast<int>(x),
-                   static_cast<int>(y));
+  detail::Compose(
+      cairo_get_target(graphics.cairo), image.surface.get(),
+      {static_cast<int>(x), static_cast<int>(y), cairo_image_surface_get_width(image.surface.get()),
+       cairo_image_surface_get_height(image.surface.get())},
+      target->op, target->clip);
   return true;
+}
+
+// Copies the source rectangle of the image onto the destination rectangle of `cairo`, the
+// graphics' own context or a picture's.
+Status Copy(GpGraphics& graphics, cairo_t* cairo, const GpImage& image, const RectF& destination,
+            const RectF& source, cairo_filter_t filter) {
+  if (cairo == graphics.cairo && CopyPixelForPixel(graphics, image, destination, source)) {
+    return Ok;
+  }
+  double left = destination.X, top = destination.Y;
+  double right = left + destination.Width, bottom = top + destination.Height;
+  // Copying an image over the target leaves the target as it was wherever the image is
+  // transparent. An image that is only moved, sampled from at most a pixel away, changes no
+  // target pixel further than that from its inked pixels: the copy is cut down to those, with
+  // a margin that keeps every cut edge clear of what filtering and antialiasing reach. Every
+  // pixel it does copy comes out as it would from the whole image; wheel strips, mostly
+  // transparent, cost a fraction of their size this way.
+  if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
+      OnlyMoves(cairo, destination.Width, destination.Height, source.Width, source.Height)) {
+    const PixelBox ink = InkedPixels(image.surface.get());
+    if (ink.Empty()) return Ok;
+    // The box is in the surface's device pixels; the copy is in the image's pixels.
+    const double scale = DeviceScaleOf(image.surface.get());
+    constexpr double kMargin = 2.0;
+    const double dx = static_cast<double>(destination.X) - source.X;
+    const double dy = static_cast<double>(destination.Y) - source.Y;
+    left = std::max(left, dx + std::floor(ink.left / scale) - kMargin);
+    top = std::max(top, dy + std::floor(ink.top / scale) - kMargin);
+    right = std::min(right, dx + std::ceil(ink.right / scale) + kMargin);
+    bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
+    if (right <= left || bottom <= top) return Ok;
+  }
+  FillWithImage(cairo, image, destination, source, filter, left, top, right, bottom);
+  return Ok;
 }
 
 // A transparent surface from the session's pool, or null when none has this size and scale.
@@ -192,7 +212,6 @@ void ToPool(SurfacePtr& surface) {
       static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) *
       cairo_image_surface_get_height(surface.get());
   if (bytes > session.mechanisms.bounds.largestPooled) return;
-  detail::DiscardContent(surface.get());
   const detail::PoolKey key{cairo_image_surface_get_width(surface.get()),
                             cairo_image_surface_get_height(surface.get()),
                             DeviceScaleOf(surface.get())};
@@ -224,9 +243,9 @@ Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, G
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
     cairo_surface_set_device_scale(surface.get(), scale, scale);
   }
-  detail::StartContent(surface.get());
   GpBitmap* made = new (std::nothrow) GpBitmap;
   if (made == nullptr) return OutOfMemory;
+  made->content = std::make_shared<detail::BitmapContent>(surface.get());
   made->surface = std::move(surface);
   made->width = static_cast<UINT>(width);
   made->height = static_cast<UINT>(height);
@@ -273,39 +292,16 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   if (dstwidth == 0.0f || dstheight == 0.0f) return Ok;
 
   DrawScope scope(*graphics);
-  cairo_t* cairo = graphics->cairo;
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
   const RectF destination(dstx, dsty, dstwidth, dstheight);
   const RectF source(srcx, srcy, srcwidth, srcheight);
-  if (CopyFromPicture(*graphics, *image, destination, source, filter)) return Ok;
-  detail::ForgetContent(cairo_get_target(cairo));
-  detail::Settle(image->surface.get());
-  if (CopyPixelForPixel(*graphics, *image, destination, source)) return Ok;
-  double left = dstx, top = dsty;
-  double right = left + dstwidth, bottom = top + dstheight;
-  // Copying an image over the target leaves the target as it was wherever the image is
-  // transparent. An image that is only moved, sampled from at most a pixel away, changes no
-  // target pixel further than that from its inked pixels: the copy is cut down to those, with
-  // a margin that keeps every cut edge clear of what filtering and antialiasing reach. Every
-  // pixel it does copy comes out as it would from the whole image; wheel strips, mostly
-  // transparent, cost a fraction of their size this way.
-  if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
-      OnlyMoves(cairo, dstwidth, dstheight, srcwidth, srcheight)) {
-    const PixelBox ink = InkedPixels(image->surface.get());
-    if (ink.Empty()) return Ok;
-    // The box is in the surface's device pixels; the copy is in the image's pixels.
-    const double scale = DeviceScaleOf(image->surface.get());
-    constexpr double kMargin = 2.0;
-    const double dx = static_cast<double>(dstx) - srcx;
-    const double dy = static_cast<double>(dsty) - srcy;
-    left = std::max(left, dx + std::floor(ink.left / scale) - kMargin);
-    top = std::max(top, dy + std::floor(ink.top / scale) - kMargin);
-    right = std::min(right, dx + std::ceil(ink.right / scale) + kMargin);
-    bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
-    if (right <= left || bottom <= top) return Ok;
-  }
-  FillWithImage(cairo, *image, destination, source, filter, left, top, right, bottom);
-  return Ok;
+  return detail::DrawThroughDoor(
+      *graphics,
+      {[&](const detail::PictureTarget& target) {
+         return DescribeCopy(*graphics, *image, destination, source, filter, target);
+       },
+       [&](cairo_t* on) { return Copy(*graphics, on, *image, destination, source, filter); },
+       image});
 }
 
 Status GdipDisposeImage(GpImage* image) {

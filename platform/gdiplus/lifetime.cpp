@@ -8,7 +8,6 @@
 
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
 #include "platform/gdiplus/session.h"
 
 namespace Gdiplus {
@@ -77,7 +76,6 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
   if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) {
-    detail::ReleasePictures();
     detail::EndSession();
     ReportLiveObjects();
   }

@@ -16,7 +16,10 @@ LruBounds PoolBounds(const Testing::Mechanisms::Bounds& bounds) {
 
 }  // namespace
 
-Session::Session() : text(NewTextCaches(mechanisms.bounds)), pool(PoolBounds(mechanisms.bounds)) {}
+Session::Session()
+    : pictures(mechanisms.bounds),
+      text(NewTextCaches(mechanisms.bounds)),
+      pool(PoolBounds(mechanisms.bounds)) {}
 
 Session& TheSession() { return *current; }
 
@@ -41,6 +44,7 @@ ScopedMechanisms::ScopedMechanisms(const Mechanisms& mechanisms)
     : previous_(detail::TheSession().mechanisms) {
   detail::Session& session = detail::TheSession();
   session.mechanisms = mechanisms;
+  session.pictures.Bound(mechanisms.bounds);
   detail::BoundTextCaches(*session.text, mechanisms.bounds);
   session.pool.SetBounds(detail::PoolBounds(mechanisms.bounds));
 }
@@ -48,13 +52,15 @@ ScopedMechanisms::ScopedMechanisms(const Mechanisms& mechanisms)
 ScopedMechanisms::~ScopedMechanisms() {
   detail::Session& session = detail::TheSession();
   session.mechanisms = previous_;
+  session.pictures.Bound(previous_.bounds);
   detail::BoundTextCaches(*session.text, previous_.bounds);
   session.pool.SetBounds(detail::PoolBounds(previous_.bounds));
 }
 
 Remembered RememberedNow() {
   if (detail::current == nullptr) return {};
-  return {0, detail::LayoutsKept(*detail::current->text), detail::current->pool.Size(), true};
+  return {detail::current->pictures.Size(), detail::LayoutsKept(*detail::current->text),
+          detail::current->pool.Size(), true};
 }
 
 }  // namespace Gdiplus::Testing

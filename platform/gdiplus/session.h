@@ -15,6 +15,7 @@
 
 #include "platform/gdiplus/bounded_lru.h"
 #include "platform/gdiplus/gdiplus_testing.h"
+#include "platform/gdiplus/picture_memo.h"
 
 namespace Gdiplus::detail {
 
@@ -47,6 +48,7 @@ struct Session {
   Session();
 
   Testing::Mechanisms mechanisms;
+  PictureMemo pictures;
   std::unique_ptr<TextCaches, TextCachesDelete> text;
   BitmapPool pool;
 };
