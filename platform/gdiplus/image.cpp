@@ -135,6 +135,7 @@ std::optional<detail::Described> DescribeCopy(GpGraphics& graphics, const GpImag
 // whole pixels, every filter samples each pixel where it lies, so this is what cairo gives.
 bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& destination,
                        const RectF& source) {
+  if (!detail::TheSession().mechanisms.pixelCopies) return false;
   if (source.X != 0.0f || source.Y != 0.0f || source.Width != static_cast<REAL>(image.width) ||
       source.Height != static_cast<REAL>(image.height) || destination.Width != source.Width ||
       destination.Height != source.Height) {
