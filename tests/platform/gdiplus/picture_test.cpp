@@ -514,4 +514,113 @@ TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   EXPECT_LT(tgc_test::Green(swapped.Pixel(20, 12)), 16);
 }
 
+// A back buffer painted step after step as a counter paints its face: an opaque background, a
+// translucent band and a line, a wheel strip (a bitmap of digits, made anew every third step)
+// copied at its rolling place, digits, and a line across them; every other step something is
+// also drawn through the buffer's device context; then the buffer is copied onto the window.
+void PaintStep(Canvas& window, GpBitmap* buffer, int step) {
+  GpBitmap* strip = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(12, 40, window.graphics(), &strip), Ok);
+  GpGraphics* onStrip = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(strip, &onStrip), Ok);
+  const wchar_t* digits[] = {L"0", L"1", L"2", L"3"};
+  for (int i = 0; i < 2; ++i) {
+    DrawDigits(window, digits[(step / 3 + i) % 4], 1.5f, 0.25f + 20.0f * i, onStrip);
+  }
+  GdipDeleteGraphics(onStrip);
+
+  GpGraphics* onBuffer = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(buffer, &onBuffer), Ok);
+  GpSolidFill* blue = nullptr;
+  GdipCreateSolidFill(0xFF2040C0, &blue);
+  GdipSetSmoothingMode(onBuffer, SmoothingModeNone);
+  EXPECT_EQ(GdipFillRectangle(onBuffer, blue, 0, 0, kWidth, kHeight), Ok);
+  GdipDeleteBrush(blue);
+  FillRoundedBandOn(onBuffer, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
+  DrawLine(window, SmoothingModeHighQuality, 0x90204080, onBuffer);
+  EXPECT_EQ(
+      GdipDrawImageRectRect(onBuffer, strip, 4, 2, 12, 20, 0, static_cast<REAL>(step * 7 % 20), 12,
+                            20, UnitPixel, nullptr, nullptr, nullptr),
+      Ok);
+  DrawDigits(window, step % 2 == 0 ? L"58" : L"59", 18.5f, 2.25f, onBuffer);
+  if (step % 2 == 1) {
+    HDC dc = nullptr;
+    ASSERT_EQ(GdipGetDC(onBuffer, &dc), Ok);
+    cairo_t* drawing = dc->Drawing();
+    cairo_set_source_rgba(drawing, 0.9, 0.1, 0.2, 0.75);
+    cairo_rectangle(drawing, 30, 3, 6, 15);
+    cairo_fill(drawing);
+    ASSERT_EQ(GdipReleaseDC(onBuffer, dc), Ok);
+  }
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xC0E0E020, 1.5f, UnitWorld, &pen);
+  EXPECT_EQ(GdipDrawLine(onBuffer, pen, 10.25f, 1.5f, 10.25f, 21.5f), Ok);
+  GdipDeletePen(pen);
+  GdipDeleteGraphics(onBuffer);
+  EXPECT_EQ(GdipDrawImageRect(window.graphics(), buffer, 0, 0, kWidth, kHeight), Ok);
+  GdipDisposeImage(strip);
+}
+
+// Each way of remembering off alone, and each bound narrowed until it bites, still gives the
+// pixels of drawing directly, step after step.
+TEST(Pictures, EachMechanismOffAndEachBoundNarrowedGiveThePixelsOfDrawingDirectly) {
+  const tgc_test::GdiplusSession session;
+  using Testing::Mechanisms;
+  struct Case {
+    const char* name;
+    void (*set)(Mechanisms&);
+  };
+  const Case cases[] = {
+      {"everything on", [](Mechanisms&) {}},
+      {"memo off", [](Mechanisms& m) { m.memo = false; }},
+      {"deferral off", [](Mechanisms& m) { m.deferral = false; }},
+      {"damage off", [](Mechanisms& m) { m.damage = false; }},
+      {"layers off", [](Mechanisms& m) { m.layers = false; }},
+      {"pixel copies off", [](Mechanisms& m) { m.pixelCopies = false; }},
+      {"three pictures", [](Mechanisms& m) { m.bounds.pictures = 3; }},
+      {"pictures of 4 KB in all", [](Mechanisms& m) { m.bounds.pictureBytes = 4096; }},
+      {"no picture over 1 KB", [](Mechanisms& m) { m.bounds.largestPicture = 1024; }},
+      {"2 KB owed", [](Mechanisms& m) { m.bounds.owedBytes = 2048; }},
+      {"one picture laid in mind", [](Mechanisms& m) { m.bounds.laid = 1; }},
+      {"content of two pictures", [](Mechanisms& m) { m.bounds.contentSteps = 2; }},
+      {"one layout and one font",
+       [](Mechanisms& m) {
+         m.bounds.layouts = 1;
+         m.bounds.fontRatios = 1;
+       }},
+      {"a pool of one", [](Mechanisms& m) { m.bounds.pooled = 1; }},
+      {"no surface pooled", [](Mechanisms& m) { m.bounds.largestPooled = 0; }},
+  };
+  constexpr int kSteps = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mechanisms mechanisms;
+    c.set(mechanisms);
+    Canvas direct(kWidth, kHeight);
+    Canvas remembered(kWidth, kHeight);
+    GpBitmap* directBuffer = nullptr;
+    GpBitmap* rememberedBuffer = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, direct.graphics(), &directBuffer), Ok);
+    ASSERT_EQ(
+        GdipCreateBitmapFromGraphics(kWidth, kHeight, remembered.graphics(), &rememberedBuffer),
+        Ok);
+    for (int step = 0; step < kSteps; ++step) {
+      SCOPED_TRACE(step);
+      {
+        const DrawnDirectly referee;
+        PaintStep(direct, directBuffer, step);
+      }
+      const Testing::ScopedMechanisms scoped(mechanisms);
+      PaintStep(remembered, rememberedBuffer, step);
+      const Testing::Remembered now = Testing::RememberedNow();
+      EXPECT_LE(now.pictures, mechanisms.bounds.pictures);
+      EXPECT_LE(now.layouts, mechanisms.bounds.layouts);
+      EXPECT_LE(now.pooled, mechanisms.bounds.pooled);
+      EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+    }
+    GdipDisposeImage(directBuffer);
+    GdipDisposeImage(rememberedBuffer);
+  }
+}
+
 }  // namespace
