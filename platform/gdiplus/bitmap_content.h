@@ -1,10 +1,9 @@
 // What a bitmap holds, as a record kept by the bitmap (GpImage) and shared by the contexts that
 // draw on it. Internal to platform/gdiplus.
 //
-// Words, for readers who come from cairo or GSK: a picture is *owed* to a bitmap when it has
-// been drawn on it in name only, queued like a render node not yet rendered; it is *laid* once
-// pixman has composed it into the bitmap's pixels; to *settle* is to lay all that is owed, as
-// cairo_surface_flush finishes a surface's pending drawing before its pixels are read.
+// Words, for readers from cairo or GSK: a picture *owed* to a bitmap is drawn on it in name only,
+// queued like a render node not yet rendered; *laid*, pixman has composed it into the pixels; to
+// *settle* is to lay all that is owed, as cairo_surface_flush ends pending drawing before reads.
 //
 // While the content is known, it is named by the pictures laid or owed since the bitmap was
 // made transparent or wholly covered by an opaque picture (a ContentKey), so that a copy of the

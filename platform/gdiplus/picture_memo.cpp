@@ -145,7 +145,7 @@ bool CopyKey::operator==(const CopyKey& other) const {
 }
 
 void CopyKey::AddTo(KeyHash& hash) const {
-  content.AddTo(hash);
+  hash.AddKey(content);
   hash.Add(width);
   hash.Add(height);
   hash.Add(imageScale);
@@ -164,7 +164,7 @@ bool WholeKey::operator==(const WholeKey& other) const {
 
 void WholeKey::AddTo(KeyHash& hash) const {
   hash.Add(kind);
-  content.AddTo(hash);
+  hash.AddKey(content);
   hash.Add(width);
   hash.Add(height);
   hash.Add(scale);
@@ -173,7 +173,7 @@ void WholeKey::AddTo(KeyHash& hash) const {
 std::size_t PictureKeyHash::operator()(const PictureKey& key) const {
   KeyHash hash;
   hash.Add(key.index());
-  std::visit([&hash](const auto& typed) { typed.AddTo(hash); }, key);
+  std::visit([&hash](const auto& typed) { hash.AddKey(typed); }, key);
   return hash.Value();
 }
 

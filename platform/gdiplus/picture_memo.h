@@ -39,6 +39,11 @@ class KeyHash {
     AddBytes(&value, sizeof value);
   }
   void AddBytes(const void* data, std::size_t size);
+  // Another key within this one: the content a copy is made of.
+  template <typename Key>
+  void AddKey(const Key& key) {
+    key.AddTo(*this);
+  }
   std::size_t Value() const { return hash_; }
 
  private:
