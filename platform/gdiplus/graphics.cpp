@@ -143,7 +143,9 @@ Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   // What the target holds stays known until something is drawn through the device context: a
   // font borrows it without drawing anything.
   graphics->deviceContext.beforeDrawing = [](cairo_t* cairo) {
-    if (cairo == nullptr) return;
+    // Drawing through it after the last shutdown, when no function may be called, finds no
+    // session to settle in: the bitmap's record is then left as it was.
+    if (cairo == nullptr || !detail::Started()) return;
     if (detail::BitmapContent* content = ContentOf(cairo)) content->Forget();
   };
   graphics->deviceContextLent = true;
