@@ -25,23 +25,6 @@ LruBounds MemoBounds(const Testing::Mechanisms::Bounds& bounds) {
 
 }  // namespace
 
-void KeyHash::AddBytes(const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  auto mix = [this](std::uint64_t word) {
-    hash_ = (hash_ ^ word) * 0x100000001B3u;
-    hash_ ^= hash_ >> 29;
-  };
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + at, 8);
-    mix(word);
-  }
-  std::uint64_t rest = size;
-  std::memcpy(&rest, bytes + at, size - at);
-  mix(rest);
-}
-
 bool PathKey::operator==(const PathKey& other) const {
   const cairo_path_t& a = *path_;
   const cairo_path_t& b = *other.path_;

@@ -38,7 +38,21 @@ class KeyHash {
   void Add(const T& value) {
     AddBytes(&value, sizeof value);
   }
-  void AddBytes(const void* data, std::size_t size);
+  // Inline: a key adds a few dozen small values, each one or a few words.
+  void AddBytes(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + at, 8);
+      Mix(word);
+    }
+    if (at < size) {
+      std::uint64_t rest = size;
+      std::memcpy(&rest, bytes + at, size - at);
+      Mix(rest);
+    }
+  }
   // Another key within this one: the content a copy is made of.
   template <typename Key>
   void AddKey(const Key& key) {
@@ -47,6 +61,11 @@ class KeyHash {
   std::size_t Value() const { return hash_; }
 
  private:
+  void Mix(std::uint64_t word) {
+    hash_ = (hash_ ^ word) * 0x100000001B3u;
+    hash_ ^= hash_ >> 29;
+  }
+
   std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
