@@ -6,62 +6,25 @@
 #include <optional>
 #include <variant>
 
+#include "platform/gdiplus/door.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
 
 namespace Gdiplus {
 namespace {
 
-using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
-
-// The path's elements to a key, field by field: a header leaves half of its element unset.
-void AddPath(detail::PictureKey& key, const cairo_path_t& path) {
-  for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
-    const cairo_path_data_t& header = path.data[i];
-    key.Add(header.header.type);
-    key.Add(header.header.length);
-    for (int point = 1; point < header.header.length; ++point) {
-      key.Add(path.data[i + point].point.x);
-      key.Add(path.data[i + point].point.y);
-    }
-  }
-}
-
-// Lays the fill of the current cairo path with the brush on from a remembered picture
-// (picture_cache.h); false, with nothing drawn, where no picture can stand in for it. A fill is
-// the same when its path, matrix, fill rule, antialiasing, target scale and brush are; path
-// gradients are made for the device they fill and are always drawn.
-bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
-  if (std::holds_alternative<PathGradient>(brush.kind)) return false;
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr) return false;
+// The fill of the current cairo path with the brush, as the door's recipe describes it on a
+// target pictures may stand in for; path gradients are made for the device they fill and are
+// always drawn.
+std::optional<detail::Described> DescribeFill(GpGraphics& graphics, const GpBrush& brush,
+                                              const detail::PictureTarget& target) {
+  if (std::holds_alternative<PathGradient>(brush.kind)) return std::nullopt;
   cairo_t* cairo = graphics.cairo;
-  const double scale = target->scale;
-  const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
-  if (path->status != CAIRO_STATUS_SUCCESS) return false;
-  const cairo_matrix_t& matrix = target->matrix;
-  const cairo_fill_rule_t rule = cairo_get_fill_rule(cairo);
-  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
-  detail::PictureKey key;
-  key.Add('f');
-  AddPath(key, *path);
-  key.Add(matrix);
-  key.Add(rule);
-  key.Add(antialias);
-  key.Add(scale);
-  if (const auto* solid = std::get_if<SolidFill>(&brush.kind)) {
-    key.Add(solid->color);
-  } else {
-    const auto& line = std::get<LineGradient>(brush.kind);
-    key.Add(line.toUnitSquare);
-    key.Add(line.start);
-    key.Add(line.end);
-    key.Add(line.extend);
-    key.Add(line.color1);
-    key.Add(line.color2);
-    for (const auto& stop : line.blend) key.Add(stop);
-  }
-
+  const double scale = target.scale;
+  detail::PathKey path(cairo_copy_path(cairo));
+  if (path.Path().status != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  const cairo_matrix_t& matrix = target.matrix;
+  const auto* solid = std::get_if<SolidFill>(&brush.kind);
+  const auto* gradient = std::get_if<LineGradient>(&brush.kind);
   // The device pixels the fill can touch, within the target: the box of the path's points,
   // since cairo's fill extents come out empty for some self-crossing paths that still light
   // pixels.
@@ -71,71 +34,25 @@ bool FillFromPicture(GpGraphics& graphics, const GpBrush& brush) {
   cairo_set_matrix(cairo, &matrix);
   const std::optional<detail::DeviceBox> box =
       detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
-  if (!box) return false;
-  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
-    cairo_set_matrix(picture, &matrix);
-    cairo_set_fill_rule(picture, rule);
-    cairo_set_antialias(picture, antialias);
-    cairo_append_path(picture, path.get());
-    const PatternPtr pattern = brush.MakePattern(picture);
-    cairo_set_source(picture, pattern.get());
-    cairo_fill(picture);
-    return true;
-  });
-}
-
-// Lays the stroke of the current cairo path, one straight line set in device space with its
-// line width and butt caps, on from a remembered picture; false, with nothing drawn, where no
-// picture can stand in for it. A stroke is the same when its path, width, cap, antialiasing, target
-// scale and colour are.
-bool StrokeFromPicture(GpGraphics& graphics, ARGB color) {
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr) return false;
-  cairo_t* cairo = graphics.cairo;
-  const PathPtr path(cairo_copy_path(cairo), cairo_path_destroy);
-  if (path->status != CAIRO_STATUS_SUCCESS) return false;
-  const double width = cairo_get_line_width(cairo);
-  const cairo_line_cap_t cap = cairo_get_line_cap(cairo);
-  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
-  const double scale = target->scale;
-  detail::PictureKey key;
-  key.Add('s');
-  AddPath(key, *path);
-  key.Add(width);
-  key.Add(cap);
-  key.Add(antialias);
-  key.Add(scale);
-  key.Add(color);
-  // The box of the line's ends, widened by half the line's width and a device pixel to spare:
-  // cairo's stroke extents of an aliased line can fall short of the pixels it lights.
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-  cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
-  const double reach = width / 2.0 * scale + 1.0;
-  const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
-      cairo, {x1 * scale - reach, y1 * scale - reach, x2 * scale + reach, y2 * scale + reach});
-  if (!box) return false;
-  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
-    cairo_set_line_width(picture, width);
-    cairo_set_line_cap(picture, cap);
-    cairo_set_antialias(picture, antialias);
-    cairo_append_path(picture, path.get());
-    const PatternPtr pattern = SolidPattern(color);
-    cairo_set_source(picture, pattern.get());
-    cairo_stroke(picture);
-    return true;
-  });
+  if (!box) return std::nullopt;
+  return detail::Describe<detail::FillKey>(
+      *box, std::move(path), matrix, cairo_get_fill_rule(cairo), cairo_get_antialias(cairo), scale,
+      solid != nullptr ? solid->color : ARGB{0},
+      gradient != nullptr ? std::optional(*gradient) : std::nullopt);
 }
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.
 Status FillWith(GpGraphics& graphics, const GpBrush& brush) {
-  if (FillFromPicture(graphics, brush)) return Ok;
-  cairo_t* cairo = graphics.cairo;
-  detail::ForgetContent(cairo_get_target(cairo));
-  PatternPtr pattern = brush.MakePattern(cairo);
-  if (pattern == nullptr) return ValueOverflow;
-  cairo_set_source(cairo, pattern.get());
-  cairo_fill(cairo);
-  return Ok;
+  return detail::DrawThroughDoor(graphics, {[&](const detail::PictureTarget& target) {
+                                              return DescribeFill(graphics, brush, target);
+                                            },
+                                            [&](cairo_t* cairo) {
+                                              PatternPtr pattern = brush.MakePattern(cairo);
+                                              if (pattern == nullptr) return ValueOverflow;
+                                              cairo_set_source(cairo, pattern.get());
+                                              cairo_fill(cairo);
+                                              return Ok;
+                                            }});
 }
 
 }  // namespace
@@ -218,12 +135,31 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
   cairo_identity_matrix(cairo);
   cairo_set_line_width(cairo, std::max(width, 1.0));
   cairo_set_line_cap(cairo, CAIRO_LINE_CAP_BUTT);
-  if (StrokeFromPicture(*graphics, pen->color)) return Ok;
-  detail::ForgetContent(cairo_get_target(cairo));
-  PatternPtr pattern = SolidPattern(pen->color);
-  cairo_set_source(cairo, pattern.get());
-  cairo_stroke(cairo);
-  return Ok;
+  const ARGB color = pen->color;
+  // A stroke is remembered by its path, width, cap, antialiasing, target scale and colour.
+  auto describe = [&](const detail::PictureTarget& target) -> std::optional<detail::Described> {
+    detail::PathKey path(cairo_copy_path(cairo));
+    if (path.Path().status != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    const double lineWidth = cairo_get_line_width(cairo);
+    const double scale = target.scale;
+    // The box of the line's ends, widened by half the line's width and a device pixel to
+    // spare: cairo's stroke extents of an aliased line can fall short of the pixels it lights.
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    cairo_path_extents(cairo, &x1, &y1, &x2, &y2);
+    const double reach = lineWidth / 2.0 * scale + 1.0;
+    const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
+        cairo, {x1 * scale - reach, y1 * scale - reach, x2 * scale + reach, y2 * scale + reach});
+    if (!box) return std::nullopt;
+    return detail::Describe<detail::StrokeKey>(*box, std::move(path), lineWidth,
+                                               cairo_get_line_cap(cairo),
+                                               cairo_get_antialias(cairo), scale, color);
+  };
+  return detail::DrawThroughDoor(*graphics, {describe, [&](cairo_t* on) {
+                                               PatternPtr pattern = SolidPattern(color);
+                                               cairo_set_source(on, pattern.get());
+                                               cairo_stroke(on);
+                                               return Ok;
+                                             }});
 }
 
 Status GdipDeletePen(GpPen* pen) {

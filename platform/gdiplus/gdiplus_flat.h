@@ -5,6 +5,12 @@
 // out-pointer (InvalidParameter). Arguments are checked before anything reaches cairo, whose
 // errors are sticky: a call that fails leaves its context drawing as before. Creation
 // functions set their out-pointer to null when they fail.
+//
+// The functions run on one thread at a time. What they remember between calls (pictures,
+// laid-out texts, surfaces of bitmaps gone) belongs to the session of the open start-ups
+// (gdiplus_startup.h) and is not guarded, nor are the cairo contexts and pango layouts it
+// shares between calls. A program that draws from several threads makes its calls one after
+// another, under one lock of its own.
 #pragma once
 
 #include <cstddef>

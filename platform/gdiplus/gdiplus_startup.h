@@ -1,6 +1,9 @@
 // Starting and stopping the 2-D graphics functions. Start-ups are counted: every function
 // other than GdipAlloc and GdipFree fails with GdiplusNotInitialized before the first
 // GdiplusStartup and after the GdiplusShutdown that matches the last one still open.
+// The first start-up makes the session that holds what the functions remember between calls;
+// that shutdown ends it, with all it holds. Start-up and shutdown run on the drawing thread,
+// as every function does (gdiplus_flat.h).
 #pragma once
 
 #include "platform/gdiplus/gdiplus_types.h"

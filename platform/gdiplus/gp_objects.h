@@ -15,14 +15,18 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gdiplus/composer.h"
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/gdiplus_testing.h"
-#include "platform/gdiplus/picture_cache.h"
 #include "platform/win/device_context.h"
 
 struct _PangoFontDescription;
 
 namespace Gdiplus {
+
+namespace detail {
+class BitmapContent;
+}  // namespace detail
 
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -54,13 +58,6 @@ bool Started();
 // True when every value is a finite number. NaN and infinities never reach cairo.
 bool AllFinite(std::initializer_list<double> values);
 
-// The text functions keep pango's font map, contexts and laid-out texts from their first use
-// to the last shutdown (text_cache.h), so that they are released rather than left to the
-// process's end.
-void ReleaseTextCaches();
-// The surfaces bitmaps leave behind for the next bitmaps of their size (image.cpp).
-void ReleaseBitmapPool();
-
 // cairo's own limit for an image side.
 inline constexpr int kMaxImageSide = 32767;
 
@@ -84,6 +81,8 @@ struct GpGraphics : detail::Counted<Testing::ObjectKind::Graphics> {
   // device context, so it is read again only after a loan.
   std::optional<detail::PictureTarget> pictureTarget;
   bool pictureTargetRead = false;
+  // What the target holds, when it is a bitmap's (shared with the bitmap); null otherwise.
+  std::shared_ptr<detail::BitmapContent> content;
 };
 
 // The target of the context's drawings as pictures see it, with the matrix of the open
@@ -108,6 +107,7 @@ struct GpImage : detail::Counted<Testing::ObjectKind::Bitmap> {
   SurfacePtr surface{nullptr, cairo_surface_destroy};  // ARGB32, premultiplied
   UINT width = 0;                                      // in pixels, as the image reports them
   UINT height = 0;
+  std::shared_ptr<detail::BitmapContent> content;  // what the surface holds (bitmap_content.h)
 };
 
 // cairo's scan conversion sorts a path's edges again at every sub-row where they cross, so a

@@ -1,14 +1,22 @@
 // Drawing contexts and their settings.
 #include <new>
 
+#include "platform/gdiplus/bitmap_content.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
 #include "platform/win/desktop.h"
 
 using namespace win;
 
 namespace Gdiplus {
 namespace {
+
+// A context on a bitmap carries the bitmap's content, so that a device context lent from it,
+// and a context made from that, find it again.
+const cairo_user_data_key_t kContentKey{};
+
+detail::BitmapContent* ContentOf(cairo_t* cairo) {
+  return static_cast<detail::BitmapContent*>(cairo_get_user_data(cairo, &kContentKey));
+}
 
 bool IsAntialiased(SmoothingMode mode) {
   return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias ||
@@ -84,6 +92,7 @@ Status GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) {
   GpGraphics* made = NewGraphics();
   if (made == nullptr) return OutOfMemory;
   made->cairo = hdc->cairo;
+  if (detail::BitmapContent* content = ContentOf(hdc->cairo)) made->content = content->Shared();
   cairo_get_matrix(hdc->cairo, &made->base);
   made->deviceScale = DeviceScaleOf(hdc->cairo);
   *graphics = made;
@@ -111,6 +120,9 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   made->cairo = cairo.get();
   made->deviceScale = DeviceScaleOf(made->cairo);
   made->owned = std::move(cairo);
+  made->content = image->content;
+  // Held by the context, which the graphics holds with the content.
+  cairo_set_user_data(made->cairo, &kContentKey, made->content.get(), nullptr);
   // Bitmaps are 32-bit images at no device offset, and a new context has no clip.
   made->pictureTarget = detail::NewContextTarget(image->surface.get());
   made->pictureTargetRead = true;
@@ -131,7 +143,10 @@ Status GdipGetDC(GpGraphics* graphics, HDC* hdc) {
   // What the target holds stays known until something is drawn through the device context: a
   // font borrows it without drawing anything.
   graphics->deviceContext.beforeDrawing = [](cairo_t* cairo) {
-    if (cairo != nullptr) detail::ForgetContent(cairo_get_target(cairo));
+    // Drawing through it after the last shutdown, when no function may be called, finds no
+    // session to settle in: the bitmap's record is then left as it was.
+    if (cairo == nullptr || !detail::Started()) return;
+    if (detail::BitmapContent* content = ContentOf(cairo)) content->Forget();
   };
   graphics->deviceContextLent = true;
   // Whoever holds it may still clip the context or change its operator.

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdiplus/bitmap_content.h"
+#include "platform/gdiplus/door.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
+#include "platform/gdiplus/session.h"
 
 namespace Gdiplus {
 namespace {
@@ -101,49 +103,31 @@ void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destinatio
   cairo_fill(cairo);
 }
 
-// Lays a copy of an image whose content is known (picture_cache.h) on from a remembered
-// picture; false, with nothing drawn, where no picture can stand in for it. A copy is the same
-// when the image's content and size, the rectangles, the filter, the matrix, antialiasing and
-// the target scale are.
-bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& destination,
-                     const RectF& source, cairo_filter_t filter) {
-  const detail::PictureKey* content = detail::ContentOf(image.surface.get());
-  if (content == nullptr) return false;
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr) return false;
+// A copy of a bitmap whose content is known, as the door's recipe describes it on a target
+// pictures may stand in for. Only a copy owed to a bitmap is remembered (a wheel strip onto its
+// back buffer): a back buffer copied onto a window is a new picture on every step of a roll,
+// used once.
+std::optional<detail::Described> DescribeCopy(GpGraphics& graphics, const GpImage& image,
+                                              const RectF& destination, const RectF& source,
+                                              cairo_filter_t filter,
+                                              const detail::PictureTarget& target) {
+  const detail::ContentKey* content = image.content->Known();
+  if (content == nullptr || graphics.content == nullptr || graphics.content->Known() == nullptr) {
+    return std::nullopt;
+  }
   cairo_t* cairo = graphics.cairo;
-  // Only a copy owed to a bitmap is remembered (a wheel strip onto its back buffer): a back
-  // buffer copied onto a window is a new picture on every step of a roll, used once.
-  if (detail::ContentOf(cairo_get_target(cairo)) == nullptr) return false;
-  const double scale = target->scale;
-  const cairo_matrix_t& matrix = target->matrix;
-  const cairo_antialias_t antialias = cairo_get_antialias(cairo);
-  detail::PictureKey key;
-  key.Add('c');
-  key.AddPicture(*content);
-  key.Add(cairo_image_surface_get_width(image.surface.get()));
-  key.Add(cairo_image_surface_get_height(image.surface.get()));
-  key.Add(DeviceScaleOf(image.surface.get()));
-  key.Add(destination);
-  key.Add(source);
-  key.Add(filter);
-  key.Add(matrix);
-  key.Add(antialias);
-  key.Add(scale);
-
+  const double scale = target.scale;
+  const cairo_matrix_t& matrix = target.matrix;
   // The device pixels the destination rectangle covers, within the target.
   const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
       cairo, detail::MappedExtents(matrix, scale, destination.X, destination.Y, destination.Width,
                                    destination.Height));
-  if (!box) return false;
-  return detail::LayRememberedPicture(cairo, *target, key, *box, [&](cairo_t* picture) {
-    detail::Settle(image.surface.get());
-    cairo_set_matrix(picture, &matrix);
-    cairo_set_antialias(picture, antialias);
-    FillWithImage(picture, image, destination, source, filter, destination.X, destination.Y,
-                  destination.X + destination.Width, destination.Y + destination.Height);
-    return true;
-  });
+  if (!box) return std::nullopt;
+  return detail::Describe<detail::CopyKey>(
+      *box, detail::CopyKey{*content, cairo_image_surface_get_width(image.surface.get()),
+                            cairo_image_surface_get_height(image.surface.get()),
+                            DeviceScaleOf(image.surface.get()), destination, source, filter, matrix,
+                            cairo_get_antialias(cairo), scale});
 }
 
 // Copies a whole image that lands one to one on whole device pixels of an image target (a back
@@ -151,6 +135,7 @@ bool CopyFromPicture(GpGraphics& graphics, const GpImage& image, const RectF& de
 // whole pixels, every filter samples each pixel where it lies, so this is what cairo gives.
 bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& destination,
                        const RectF& source) {
+  if (!detail::TheSession().mechanisms.pixelCopies) return false;
   if (source.X != 0.0f || source.Y != 0.0f || source.Width != static_cast<REAL>(image.width) ||
       source.Height != static_cast<REAL>(image.height) || destination.Width != source.Width ||
       destination.Height != source.Height) {
@@ -166,59 +151,75 @@ bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& 
   if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9) || std::floor(x) != x || std::floor(y) != y) {
     return false;
   }
-  detail::LayImage(graphics.cairo, *target, image.surface.get(), static_cast<int>(x),
-                   static_cast<int>(y));
+  detail::Compose(
+      cairo_get_target(graphics.cairo), image.surface.get(),
+      {static_cast<int>(x), static_cast<int>(y), cairo_image_surface_get_width(image.surface.get()),
+       cairo_image_surface_get_height(image.surface.get())},
+      target->op, target->clip);
   return true;
 }
 
-// Surfaces of bitmaps gone, kept for the next bitmap of the same size and scale: a counter
-// makes and drops one bitmap per wheel on every step. At most kMaxPooled surfaces of at most
-// kMaxPooledBytes each, the oldest going first; released at the last shutdown.
-constexpr std::size_t kMaxPooled = 16;
-constexpr std::size_t kMaxPooledBytes = std::size_t{256} << 10;
-
-std::vector<SurfacePtr>& Pool() {
-  // Never destroyed: the last shutdown may come from a static destructor after this one.
-  static auto* pool = new std::vector<SurfacePtr>;
-  return *pool;
+// Copies the source rectangle of the image onto the destination rectangle of `cairo`, the
+// graphics' own context or a picture's.
+Status Copy(GpGraphics& graphics, cairo_t* cairo, const GpImage& image, const RectF& destination,
+            const RectF& source, cairo_filter_t filter) {
+  if (cairo == graphics.cairo && CopyPixelForPixel(graphics, image, destination, source)) {
+    return Ok;
+  }
+  double left = destination.X, top = destination.Y;
+  double right = left + destination.Width, bottom = top + destination.Height;
+  // Copying an image over the target leaves the target as it was wherever the image is
+  // transparent. An image that is only moved, sampled from at most a pixel away, changes no
+  // target pixel further than that from its inked pixels: the copy is cut down to those, with
+  // a margin that keeps every cut edge clear of what filtering and antialiasing reach. Every
+  // pixel it does copy comes out as it would from the whole image; wheel strips, mostly
+  // transparent, cost a fraction of their size this way.
+  if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
+      OnlyMoves(cairo, destination.Width, destination.Height, source.Width, source.Height)) {
+    const PixelBox ink = InkedPixels(image.surface.get());
+    if (ink.Empty()) return Ok;
+    // The box is in the surface's device pixels; the copy is in the image's pixels.
+    const double scale = DeviceScaleOf(image.surface.get());
+    constexpr double kMargin = 2.0;
+    const double dx = static_cast<double>(destination.X) - source.X;
+    const double dy = static_cast<double>(destination.Y) - source.Y;
+    left = std::max(left, dx + std::floor(ink.left / scale) - kMargin);
+    top = std::max(top, dy + std::floor(ink.top / scale) - kMargin);
+    right = std::min(right, dx + std::ceil(ink.right / scale) + kMargin);
+    bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
+    if (right <= left || bottom <= top) return Ok;
+  }
+  FillWithImage(cairo, image, destination, source, filter, left, top, right, bottom);
+  return Ok;
 }
 
-// A transparent surface from the pool, or null when none has this size and scale.
+// A transparent surface from the session's pool, or null when none has this size and scale.
 SurfacePtr FromPool(int width, int height, double scale) {
-  std::vector<SurfacePtr>& pool = Pool();
-  for (auto it = pool.begin(); it != pool.end(); ++it) {
-    cairo_surface_t* surface = it->get();
-    if (cairo_image_surface_get_width(surface) != width ||
-        cairo_image_surface_get_height(surface) != height || DeviceScaleOf(surface) != scale) {
-      continue;
-    }
-    SurfacePtr found = std::move(*it);
-    pool.erase(it);
-    cairo_surface_flush(surface);
-    std::memset(cairo_image_surface_get_data(surface), 0,
-                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
-    cairo_surface_mark_dirty(surface);
-    return found;
-  }
-  return SurfacePtr(nullptr, cairo_surface_destroy);
+  std::optional<SurfacePtr> found = detail::TheSession().pool.Take({width, height, scale});
+  if (!found) return SurfacePtr(nullptr, cairo_surface_destroy);
+  cairo_surface_t* surface = found->get();
+  cairo_surface_flush(surface);
+  std::memset(cairo_image_surface_get_data(surface), 0,
+              static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
+  cairo_surface_mark_dirty(surface);
+  return std::move(*found);
 }
 
 // Keeps the surface of a bitmap going away when nothing else holds it and it is small.
 void ToPool(SurfacePtr& surface) {
   if (surface == nullptr || cairo_surface_get_reference_count(surface.get()) != 1) return;
+  detail::Session& session = detail::TheSession();
   const std::size_t bytes =
       static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) *
       cairo_image_surface_get_height(surface.get());
-  if (bytes > kMaxPooledBytes) return;
-  detail::DiscardContent(surface.get());
-  std::vector<SurfacePtr>& pool = Pool();
-  if (pool.size() == kMaxPooled) pool.erase(pool.begin());
-  pool.push_back(std::move(surface));
+  if (bytes > session.mechanisms.bounds.largestPooled) return;
+  const detail::PoolKey key{cairo_image_surface_get_width(surface.get()),
+                            cairo_image_surface_get_height(surface.get()),
+                            DeviceScaleOf(surface.get())};
+  session.pool.Add(key, std::move(surface), bytes);
 }
 
 }  // namespace
-
-void detail::ReleaseBitmapPool() { Pool().clear(); }
 
 Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, GpBitmap** bitmap) {
   if (Status status = BeginCreation(bitmap); status != Ok) return status;
@@ -243,9 +244,9 @@ Status GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target, G
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return OutOfMemory;
     cairo_surface_set_device_scale(surface.get(), scale, scale);
   }
-  detail::StartContent(surface.get());
   GpBitmap* made = new (std::nothrow) GpBitmap;
   if (made == nullptr) return OutOfMemory;
+  made->content = std::make_shared<detail::BitmapContent>(surface.get());
   made->surface = std::move(surface);
   made->width = static_cast<UINT>(width);
   made->height = static_cast<UINT>(height);
@@ -292,39 +293,16 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   if (dstwidth == 0.0f || dstheight == 0.0f) return Ok;
 
   DrawScope scope(*graphics);
-  cairo_t* cairo = graphics->cairo;
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
   const RectF destination(dstx, dsty, dstwidth, dstheight);
   const RectF source(srcx, srcy, srcwidth, srcheight);
-  if (CopyFromPicture(*graphics, *image, destination, source, filter)) return Ok;
-  detail::ForgetContent(cairo_get_target(cairo));
-  detail::Settle(image->surface.get());
-  if (CopyPixelForPixel(*graphics, *image, destination, source)) return Ok;
-  double left = dstx, top = dsty;
-  double right = left + dstwidth, bottom = top + dstheight;
-  // Copying an image over the target leaves the target as it was wherever the image is
-  // transparent. An image that is only moved, sampled from at most a pixel away, changes no
-  // target pixel further than that from its inked pixels: the copy is cut down to those, with
-  // a margin that keeps every cut edge clear of what filtering and antialiasing reach. Every
-  // pixel it does copy comes out as it would from the whole image; wheel strips, mostly
-  // transparent, cost a fraction of their size this way.
-  if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
-      OnlyMoves(cairo, dstwidth, dstheight, srcwidth, srcheight)) {
-    const PixelBox ink = InkedPixels(image->surface.get());
-    if (ink.Empty()) return Ok;
-    // The box is in the surface's device pixels; the copy is in the image's pixels.
-    const double scale = DeviceScaleOf(image->surface.get());
-    constexpr double kMargin = 2.0;
-    const double dx = static_cast<double>(dstx) - srcx;
-    const double dy = static_cast<double>(dsty) - srcy;
-    left = std::max(left, dx + std::floor(ink.left / scale) - kMargin);
-    top = std::max(top, dy + std::floor(ink.top / scale) - kMargin);
-    right = std::min(right, dx + std::ceil(ink.right / scale) + kMargin);
-    bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
-    if (right <= left || bottom <= top) return Ok;
-  }
-  FillWithImage(cairo, *image, destination, source, filter, left, top, right, bottom);
-  return Ok;
+  return detail::DrawThroughDoor(
+      *graphics,
+      {[&](const detail::PictureTarget& target) {
+         return DescribeCopy(*graphics, *image, destination, source, filter, target);
+       },
+       [&](cairo_t* on) { return Copy(*graphics, on, *image, destination, source, filter); },
+       image});
 }
 
 Status GdipDisposeImage(GpImage* image) {

@@ -8,7 +8,7 @@
 
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/gdiplus/gp_objects.h"
-#include "platform/gdiplus/picture_cache.h"
+#include "platform/gdiplus/session.h"
 
 namespace Gdiplus {
 namespace {
@@ -68,6 +68,7 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
   if (token == nullptr || input == nullptr) return InvalidParameter;
   if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
   *token = ++lastToken;
+  if (OpenTokens().empty()) detail::StartSession();
   OpenTokens().insert(*token);
   return Ok;
 }
@@ -75,9 +76,7 @@ Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
 void GdiplusShutdown(ULONG_PTR token) {
   // A token that no open start-up gave out shuts nothing down.
   if (OpenTokens().erase(token) == 1 && OpenTokens().empty()) {
-    detail::ReleaseTextCaches();
-    detail::ReleasePictures();
-    detail::ReleaseBitmapPool();
+    detail::EndSession();
     ReportLiveObjects();
   }
 }

@@ -3,7 +3,7 @@
 // rewrite their declarations.
 #include "platform/gdiplus/gp_objects.h"
 
-#include "platform/gdiplus/picture_cache.h"
+#include "platform/gdiplus/door.h"
 #include "platform/gdiplus/text_cache.h"
 
 #include <algorithm>
@@ -108,28 +108,26 @@ PlacedText LayOut(GpGraphics& graphics, const std::string& text, const GpFont& f
   return placed;
 }
 
-// Lays a string drawn with a solid brush on from a remembered picture (picture_cache.h); false,
-// with nothing drawn, where no picture can stand in for it. A string is the same when its
-// text, font, layout width, rendering hint, colour, the linear part of the matrix, target scale
-// and the fraction of a device pixel at which its origin falls are; a picture made at one
-// place serves at any whole number of device pixels from it.
-bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont& font,
-                     const RectF& layoutRect, const PlacedText& placed, double originX,
-                     double originY, const GpBrush& brush) {
+// A string drawn with a solid brush, as the door's recipe describes it on a target pictures
+// may stand in for: its picture, made at one place, serves at any whole number of device
+// pixels from it.
+std::optional<detail::Described> DescribeString(GpGraphics& graphics, const std::string& text,
+                                                const GpFont& font, const RectF& layoutRect,
+                                                const PlacedText& placed, double originX,
+                                                double originY, const GpBrush& brush,
+                                                const detail::PictureTarget& target) {
   cairo_t* cairo = graphics.cairo;
   const auto* solid = std::get_if<SolidFill>(&brush.kind);
-  if (solid == nullptr) return false;
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr) return false;
-  const double scale = target->scale;
-  const cairo_matrix_t& matrix = target->matrix;
+  if (solid == nullptr) return std::nullopt;
+  const double scale = target.scale;
+  const cairo_matrix_t& matrix = target.matrix;
   double deviceX = originX, deviceY = originY;
   cairo_matrix_transform_point(&matrix, &deviceX, &deviceY);
   deviceX *= scale;
   deviceY *= scale;
   if (!std::isfinite(deviceX) || !std::isfinite(deviceY) || std::fabs(deviceX) > 1e9 ||
       std::fabs(deviceY) > 1e9) {
-    return false;
+    return std::nullopt;
   }
   const double wholeX = std::floor(deviceX), wholeY = std::floor(deviceY);
 
@@ -149,7 +147,7 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
   if (!(std::fabs(extents.left) + std::fabs(extents.right) + std::fabs(extents.top) +
             std::fabs(extents.bottom) <
         1e9)) {
-    return false;
+    return std::nullopt;
   }
   const double fractionX = deviceX - wholeX, fractionY = deviceY - wholeY;
   const int boxLeft = static_cast<int>(std::floor(fractionX + extents.left)) - 1;
@@ -157,41 +155,25 @@ bool DrawFromPicture(GpGraphics& graphics, const std::string& text, const GpFont
   const int boxRight = static_cast<int>(std::ceil(fractionX + extents.right)) + 1;
   const int boxBottom = static_cast<int>(std::ceil(fractionY + extents.bottom)) + 1;
 
-  detail::PictureKey key;
-  key.Add('t');
-  key.AddBytes(text.data(), text.size());
-  key.Add(text.size());
-  // What a font made from a logical font sets of its description.
   const PangoFontDescription* description = font.description.get();
   const char* family = pango_font_description_get_family(description);
-  if (family != nullptr) key.AddBytes(family, std::strlen(family) + 1);
-  key.Add(pango_font_description_get_size(description));
-  key.Add(pango_font_description_get_size_is_absolute(description));
-  key.Add(pango_font_description_get_weight(description));
-  key.Add(pango_font_description_get_style(description));
-  key.Add(layoutRect.Width);
-  key.Add(graphics.textRenderingHint);
-  key.Add(solid->color);
-  key.Add(matrix.xx);
-  key.Add(matrix.yx);
-  key.Add(matrix.xy);
-  key.Add(matrix.yy);
-  key.Add(fractionX);
-  key.Add(fractionY);
-  key.Add(scale);
-  key.Add(cairo_get_antialias(cairo));
-
-  const detail::DeviceBox box{static_cast<int>(wholeX) + boxLeft, static_cast<int>(wholeY) + boxTop,
-                              boxRight - boxLeft, boxBottom - boxTop};
-  return detail::LayRememberedPicture(cairo, *target, key, box, [&](cairo_t* picture) {
-    cairo_set_matrix(picture, &matrix);
-    cairo_set_antialias(picture, cairo_get_antialias(cairo));
-    cairo_move_to(picture, originX, originY);
-    const PatternPtr pattern = brush.MakePattern(picture);
-    cairo_set_source(picture, pattern.get());
-    pango_cairo_show_layout(picture, placed.layout.get());
-    return true;
-  });
+  return detail::Describe<detail::StringKey>(
+      detail::DeviceBox{static_cast<int>(wholeX) + boxLeft, static_cast<int>(wholeY) + boxTop,
+                        boxRight - boxLeft, boxBottom - boxTop},
+      detail::StringKey{text,
+                        family != nullptr ? family : "",
+                        pango_font_description_get_size(description),
+                        pango_font_description_get_size_is_absolute(description),
+                        pango_font_description_get_weight(description),
+                        pango_font_description_get_style(description),
+                        layoutRect.Width,
+                        graphics.textRenderingHint,
+                        solid->color,
+                        {matrix.xx, matrix.yx, matrix.xy, matrix.yy},
+                        fractionX,
+                        fractionY,
+                        scale,
+                        cairo_get_antialias(cairo)});
 }
 
 // The shared checks of GdipDrawString and GdipMeasureString; on Ok, `text` holds the string
@@ -307,19 +289,21 @@ Status GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, con
   DrawScope scope(*graphics);
   const PlacedText placed = LayOut(*graphics, text, *font, *layoutRect,
                                    stringFormat != nullptr ? *stringFormat : GenericTypographic());
-  cairo_t* cairo = graphics->cairo;
   const double originX = placed.box.X - static_cast<double>(placed.logical.x) / PANGO_SCALE;
   const double originY = placed.box.Y - static_cast<double>(placed.logical.y) / PANGO_SCALE;
-  if (DrawFromPicture(*graphics, text, *font, *layoutRect, placed, originX, originY, *brush)) {
-    return Ok;
-  }
-  detail::ForgetContent(cairo_get_target(cairo));
-  cairo_move_to(cairo, originX, originY);
-  PatternPtr pattern = brush->MakePattern(cairo);
-  if (pattern == nullptr) return ValueOverflow;
-  cairo_set_source(cairo, pattern.get());
-  pango_cairo_show_layout(cairo, placed.layout.get());
-  return Ok;
+  return detail::DrawThroughDoor(*graphics, {[&](const detail::PictureTarget& target) {
+                                               return DescribeString(*graphics, text, *font,
+                                                                     *layoutRect, placed, originX,
+                                                                     originY, *brush, target);
+                                             },
+                                             [&](cairo_t* on) {
+                                               cairo_move_to(on, originX, originY);
+                                               PatternPtr pattern = brush->MakePattern(on);
+                                               if (pattern == nullptr) return ValueOverflow;
+                                               cairo_set_source(on, pattern.get());
+                                               pango_cairo_show_layout(on, placed.layout.get());
+                                               return Ok;
+                                             }});
 }
 
 Status GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,

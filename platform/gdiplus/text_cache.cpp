@@ -3,9 +3,14 @@
 #include "platform/gdiplus/text_cache.h"
 #include "platform/gdiplus/gp_objects.h"
 
+#include "platform/gdiplus/bounded_lru.h"
+#include "platform/gdiplus/session.h"
+
 #include <algorithm>
 #include <array>
-#include <list>
+#include <cstdint>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 namespace Gdiplus::detail {
@@ -18,9 +23,6 @@ using MetricsPtr = std::unique_ptr<PangoFontMetrics, decltype(&pango_font_metric
 using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
 
 constexpr double kReferenceEmPixels = 1024.0;
-// Enough for the digits and the measured text of a few faces at a few sizes.
-constexpr std::size_t kMaxLayouts = 64;
-constexpr std::size_t kMaxFontRatios = 8;
 
 bool IsSingleBit(TextRenderingHint hint) {
   return hint == TextRenderingHintSingleBitPerPixelGridFit ||
@@ -41,18 +43,62 @@ PangoContextPtr NewContext(bool singleBit) {
   return context;
 }
 
-struct CachedLayout {
+// A laid-out text is the same when its rendering, font, text, wrapping and alignment are. A
+// look-up compares against the description and text it is given, without copying them.
+struct LayoutLookup {
+  bool singleBit;
+  const PangoFontDescription* description;
+  std::string_view text;
+  int wrapWidth;
+  PangoAlignment alignment;
+};
+
+struct LayoutKey {
   bool singleBit;
   FontDescriptionPtr description;
   std::string text;
   int wrapWidth;
   PangoAlignment alignment;
-  LayoutPtr layout;
+
+  bool operator==(const LayoutLookup& other) const {
+    return singleBit == other.singleBit && text == other.text && wrapWidth == other.wrapWidth &&
+           alignment == other.alignment &&
+           pango_font_description_equal(description.get(), other.description);
+  }
+  bool operator==(const LayoutKey& other) const {
+    return *this == LayoutLookup{other.singleBit, other.description.get(), other.text,
+                                 other.wrapWidth, other.alignment};
+  }
 };
 
-struct FontRatio {
-  FontDescriptionPtr description;  // without a size
-  double cellPerEm;
+struct LayoutHash {
+  std::size_t operator()(const LayoutLookup& key) const {
+    std::size_t hash = std::hash<std::string_view>{}(key.text);
+    for (std::size_t part : {std::size_t{pango_font_description_hash(key.description)},
+                             static_cast<std::size_t>(key.wrapWidth),
+                             static_cast<std::size_t>(key.alignment) * 2 + key.singleBit}) {
+      hash = (hash ^ part) * 0x100000001B3u;
+    }
+    return hash;
+  }
+  std::size_t operator()(const LayoutKey& key) const {
+    return (*this)(
+        LayoutLookup{key.singleBit, key.description.get(), key.text, key.wrapWidth, key.alignment});
+  }
+};
+
+// A font without its size.
+struct FontKey {
+  FontDescriptionPtr description;
+  bool operator==(const FontKey& other) const {
+    return pango_font_description_equal(description.get(), other.description.get());
+  }
+};
+
+struct FontKeyHash {
+  std::size_t operator()(const FontKey& key) const {
+    return pango_font_description_hash(key.description.get());
+  }
 };
 
 // A context and what it was last updated from: the linear part of a cairo matrix (pango
@@ -88,29 +134,37 @@ struct TextContext {
   }
 };
 
+}  // namespace
+
 // Members are released in reverse order: layouts and contexts before the font map they use.
-struct Caches {
+struct TextCaches {
+  explicit TextCaches(const Testing::Mechanisms::Bounds& bounds)
+      : fontRatios({bounds.fontRatios, SIZE_MAX}), layouts({bounds.layouts, SIZE_MAX}) {}
+
   FontMapPtr fontMap{nullptr, g_object_unref};
   std::array<TextContext, 2> contexts;
-  std::list<FontRatio> fontRatios;  // most recently used first
-  std::list<CachedLayout> layouts;  // most recently used first
+  BoundedLru<FontKey, double, FontKeyHash> fontRatios;
+  BoundedLru<LayoutKey, LayoutPtr, LayoutHash> layouts;
 };
 
-// Made on first use and never destroyed: the last GdiplusShutdown may come from the destructor
-// of a static object (a program's application object), when this file's own statics would
-// already be gone. That shutdown empties the caches, so nothing is left held at the end.
-Caches& TheCaches() {
-  static Caches* const caches = new Caches;
-  return *caches;
-}
+namespace {
 
-// Moves the entry to the front, where the next look-up finds it first.
-template <typename Entry>
-void MoveToFront(std::list<Entry>& list, typename std::list<Entry>::iterator entry) {
-  list.splice(list.begin(), list, entry);
-}
+TextCaches& TheCaches() { return *TheSession().text; }
 
 }  // namespace
+
+TextCaches* NewTextCaches(const Testing::Mechanisms::Bounds& bounds) {
+  return new TextCaches(bounds);
+}
+
+void TextCachesDelete::operator()(TextCaches* caches) const { delete caches; }
+
+void BoundTextCaches(TextCaches& caches, const Testing::Mechanisms::Bounds& bounds) {
+  caches.fontRatios.SetBounds({bounds.fontRatios, SIZE_MAX});
+  caches.layouts.SetBounds({bounds.layouts, SIZE_MAX});
+}
+
+std::size_t LayoutsKept(const TextCaches& caches) { return caches.layouts.Size(); }
 
 PangoFontMap* FontMap() {
   if (TheCaches().fontMap == nullptr) TheCaches().fontMap.reset(pango_cairo_font_map_new());
@@ -118,30 +172,19 @@ PangoFontMap* FontMap() {
 }
 
 double CellPerEm(const PangoFontDescription* description) {
-  FontDescriptionPtr key(pango_font_description_copy(description));
-  pango_font_description_unset_fields(key.get(), PANGO_FONT_MASK_SIZE);
-  auto found = std::find_if(
-      TheCaches().fontRatios.begin(), TheCaches().fontRatios.end(), [&](const FontRatio& ratio) {
-        return pango_font_description_equal(ratio.description.get(), key.get());
-      });
-  if (found != TheCaches().fontRatios.end()) {
-    MoveToFront(TheCaches().fontRatios, found);
-    return found->cellPerEm;
-  }
+  FontKey key{FontDescriptionPtr(pango_font_description_copy(description))};
+  pango_font_description_unset_fields(key.description.get(), PANGO_FONT_MASK_SIZE);
+  if (const double* found = TheCaches().fontRatios.Find(key)) return *found;
 
   PangoContextPtr context = NewContext(/*singleBit=*/false);
-  FontDescriptionPtr reference(pango_font_description_copy(key.get()));
+  FontDescriptionPtr reference(pango_font_description_copy(key.description.get()));
   pango_font_description_set_absolute_size(reference.get(), kReferenceEmPixels * PANGO_SCALE);
   FontPtr font(pango_font_map_load_font(FontMap(), context.get(), reference.get()), g_object_unref);
   if (font == nullptr) return 0.0;  // not kept: a font may yet be installed
   MetricsPtr metrics(pango_font_get_metrics(font.get(), nullptr), pango_font_metrics_unref);
   const double cell =
       pango_font_metrics_get_ascent(metrics.get()) + pango_font_metrics_get_descent(metrics.get());
-  const double cellPerEm = cell / PANGO_SCALE / kReferenceEmPixels;
-
-  TheCaches().fontRatios.push_front({std::move(key), cellPerEm});
-  if (TheCaches().fontRatios.size() > kMaxFontRatios) TheCaches().fontRatios.pop_back();
-  return cellPerEm;
+  return TheCaches().fontRatios.Add(std::move(key), cell / PANGO_SCALE / kReferenceEmPixels);
 }
 
 LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
@@ -154,13 +197,9 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
   // changes and every layout on it is shaped again at its next use.
   context.Follow(cairo);
 
-  auto found = std::find_if(
-      TheCaches().layouts.begin(), TheCaches().layouts.end(), [&](const CachedLayout& entry) {
-        return entry.singleBit == singleBit && entry.text == text && entry.wrapWidth == wrapWidth &&
-               entry.alignment == alignment &&
-               pango_font_description_equal(entry.description.get(), description);
-      });
-  if (found == TheCaches().layouts.end()) {
+  const LayoutLookup lookup{singleBit, description, text, wrapWidth, alignment};
+  const LayoutPtr* found = TheCaches().layouts.Find(lookup);
+  if (found == nullptr) {
     LayoutPtr layout(pango_layout_new(context.context.get()), g_object_unref);
     pango_layout_set_font_description(layout.get(), description);
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
@@ -169,25 +208,12 @@ LayoutPtr LaidOutText(cairo_t* cairo, TextRenderingHint hint,
       pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
       pango_layout_set_alignment(layout.get(), alignment);
     }
-    TheCaches().layouts.push_front({singleBit,
-                                    FontDescriptionPtr(pango_font_description_copy(description)),
-                                    text, wrapWidth, alignment, std::move(layout)});
-    if (TheCaches().layouts.size() > kMaxLayouts) TheCaches().layouts.pop_back();
-  } else {
-    MoveToFront(TheCaches().layouts, found);
+    found = &TheCaches().layouts.Add(
+        {singleBit, FontDescriptionPtr(pango_font_description_copy(description)), text, wrapWidth,
+         alignment},
+        std::move(layout));
   }
-  PangoLayout* layout = TheCaches().layouts.front().layout.get();
-  return LayoutPtr(PANGO_LAYOUT(g_object_ref(layout)), g_object_unref);
-}
-
-void ReleaseTextCaches() {
-  TheCaches().layouts.clear();
-  TheCaches().fontRatios.clear();
-  for (TextContext& context : TheCaches().contexts) {
-    context.context.reset();
-    context.surfaceOptions.reset();
-  }
-  TheCaches().fontMap.reset();
+  return LayoutPtr(PANGO_LAYOUT(g_object_ref(found->get())), g_object_unref);
 }
 
 }  // namespace Gdiplus::detail

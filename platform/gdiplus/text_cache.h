@@ -2,8 +2,8 @@
 // map, one context per kind of text rendering, the cell height per em of each font, and laid-out
 // texts. Internal to platform/gdiplus; include after gp_objects.h (glib's TRUE and FALSE).
 //
-// Everything is kept from its first use to the last shutdown (ReleaseTextCaches) and bounded:
-// laid-out texts and font ratios are few entries, the least recently used one going first.
+// Everything is kept in the session (session.h) from its first use, and bounded: laid-out texts
+// and font ratios are few entries, the least recently used one going first.
 // A cached layout is only ever shared while the caller holds it; fonts, formats and brushes the
 // caller creates and deletes are never cached.
 #pragma once

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
+#include "tests/support/canvas.h"
 #include "tests/support/gdiplus_session.h"
 
 using namespace win;
@@ -176,6 +177,66 @@ TEST(GdiplusLifetime, LastShutdownReportsLiveObjectsByKind) {
   EXPECT_EQ(GdipDeleteBrush(brush), Ok);
   GdipFree(block);
   EXPECT_EQ(ShutdownReport(first), "");
+}
+
+// Fills a rectangle, draws a string and disposes of a small bitmap: one picture, one laid-out
+// text and one pooled surface for the session to remember.
+void DrawWhatIsRemembered() {
+  tgc_test::Canvas canvas(20, 20);
+  GpSolidFill* brush = nullptr;
+  ASSERT_EQ(GdipCreateSolidFill(0xFF336699, &brush), Ok);
+  EXPECT_EQ(GdipFillRectangle(canvas.graphics(), brush, 2, 2, 9, 7), Ok);
+  LOGFONTW logfont{};
+  logfont.lfHeight = 12;
+  GpFont* font = nullptr;
+  ASSERT_EQ(GdipCreateFontFromLogfontW(canvas.hdc(), &logfont, &font), Ok);
+  const RectF at(1, 1, 0, 0);
+  EXPECT_EQ(GdipDrawString(canvas.graphics(), L"7", -1, font, &at, nullptr, brush), Ok);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(8, 8, canvas.graphics(), &bitmap), Ok);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+  GdipDeleteFont(font);
+  GdipDeleteBrush(brush);
+}
+
+// What the graphics functions remember belongs to one session: start-ups nested in the first
+// share it, and the shutdown that matches the last open one ends it with all it holds; the
+// next start-up begins with nothing remembered.
+TEST(GdiplusLifetime, NestedStartUpsShareOneSessionThatTheLastShutdownEnds) {
+  ASSERT_FALSE(Testing::RememberedNow().session) << "left started by another test";
+  const GdiplusStartupInput input;
+  ULONG_PTR inner = 0;
+  {
+    const tgc_test::GdiplusSession outer;
+    EXPECT_TRUE(Testing::RememberedNow().session);
+    DrawWhatIsRemembered();
+    const Testing::Remembered drawn = Testing::RememberedNow();
+    EXPECT_GT(drawn.pictures, 0u);
+    EXPECT_GT(drawn.layouts, 0u);
+    EXPECT_GT(drawn.pooled, 0u);
+
+    ASSERT_EQ(GdiplusStartup(&inner, &input, nullptr), Ok);
+    const Testing::Remembered nested = Testing::RememberedNow();
+    EXPECT_EQ(nested.pictures, drawn.pictures);
+    EXPECT_EQ(nested.layouts, drawn.layouts);
+    EXPECT_EQ(nested.pooled, drawn.pooled);
+    GdiplusShutdown(inner);
+    EXPECT_EQ(Testing::RememberedNow().pictures, drawn.pictures)
+        << "a shutdown that is not the last keeps the session";
+  }
+  const Testing::Remembered ended = Testing::RememberedNow();
+  EXPECT_FALSE(ended.session);
+  EXPECT_EQ(ended.pictures, 0u);
+  EXPECT_EQ(ended.layouts, 0u);
+  EXPECT_EQ(ended.pooled, 0u);
+
+  ASSERT_EQ(GdiplusStartup(&inner, &input, nullptr), Ok);
+  const Testing::Remembered fresh = Testing::RememberedNow();
+  EXPECT_TRUE(fresh.session);
+  EXPECT_EQ(fresh.pictures, 0u);
+  EXPECT_EQ(fresh.layouts, 0u);
+  EXPECT_EQ(fresh.pooled, 0u);
+  GdiplusShutdown(inner);
 }
 
 TEST(GdiplusLifetime, BadStartUpArguments) {

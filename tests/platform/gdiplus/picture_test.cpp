@@ -1,7 +1,6 @@
-// Fills and strings laid on from remembered pictures give exactly the pixels that drawing them
-// directly gives. A clip that ends half way through the last column of pixels keeps the
-// graphics functions from using pictures, so a canvas with one is drawn directly; the drawings
-// stay clear of that column, and it is not compared.
+// Drawings laid on from remembered pictures give exactly the pixels that drawing them directly
+// gives. The referee is the same drawing with every way of remembering turned off
+// (Testing::Mechanisms), compared over the whole canvas.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -9,11 +8,13 @@
 #include <cstdint>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_testing.h"
 #include "tests/support/canvas.h"
 #include "tests/support/gdiplus_session.h"
 
@@ -92,16 +93,19 @@ void Background(Canvas& canvas) {
   GdipDeleteBrush(brush);
 }
 
-// Pixels that differ, short of the last column of device pixels of one logical pixel.
+// Pixels that differ, over the whole canvas.
 int DifferingPixels(const Canvas& a, const Canvas& b) {
   int differing = 0;
   for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width() - a.scale(); ++x) {
-      differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
-    }
+    for (int x = 0; x < a.width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
   }
   return differing;
 }
+
+// While alive, every drawing goes straight to cairo: the referee.
+struct DrawnDirectly : Testing::ScopedMechanisms {
+  DrawnDirectly() : ScopedMechanisms(Testing::Mechanisms::AllOff()) {}
+};
 
 TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
   const tgc_test::GdiplusSession session;
@@ -127,10 +131,11 @@ TEST(Pictures, GiveThePixelsOfDrawingDirectly) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
       Canvas direct(kWidth, kHeight, scale);
-      cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-      cairo_clip(direct.hdc()->cairo);
-      Background(direct);
-      c.draw(direct);
+      {
+        const DrawnDirectly referee;
+        Background(direct);
+        c.draw(direct);
+      }
       // Twice: the first makes the picture, the second only lays it on.
       for (int round = 0; round < 2; ++round) {
         Canvas remembered(kWidth, kHeight, scale);
@@ -156,10 +161,11 @@ TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
   auto copies = [&](const char* when) {
     SCOPED_TRACE(when);
     Canvas direct(kWidth, kHeight);
-    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(direct.hdc()->cairo);
-    Background(direct);
-    EXPECT_EQ(GdipDrawImageRect(direct.graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+    {
+      const DrawnDirectly referee;
+      Background(direct);
+      EXPECT_EQ(GdipDrawImageRect(direct.graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
+    }
     for (int round = 0; round < 2; ++round) {
       Canvas remembered(kWidth, kHeight);
       Background(remembered);
@@ -199,10 +205,10 @@ TEST(Pictures, ACopyOntoWholePixelsGivesWhatCairoGives) {
     DrawDigits(host, L"27", 1.5f, 0.25f, onBitmap);
     GdipDeleteGraphics(onBitmap);
     Canvas direct(kWidth, kHeight, c.scale);
-    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(direct.hdc()->cairo);
     Canvas copy(kWidth, kHeight, c.scale);
     for (Canvas* canvas : {&direct, &copy}) {
+      std::optional<DrawnDirectly> referee;
+      if (canvas == &direct) referee.emplace();
       Background(*canvas);
       EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, c.x, c.y, 30, 20), Ok);
     }
@@ -223,11 +229,9 @@ TEST(Pictures, StayWithinAClipOfWholePixels) {
     double x, width;
   };
   const std::vector<Box> clips[] = {{{0, 20}}, {{3, 9}, {17, 14}}};
-  auto clip = [](Canvas& canvas, const std::vector<Box>& boxes, bool sliver) {
+  auto clip = [](Canvas& canvas, const std::vector<Box>& boxes) {
     cairo_t* cairo = canvas.hdc()->cairo;
     for (const Box& box : boxes) cairo_rectangle(cairo, box.x, 0, box.width, kHeight);
-    // A sliver of a pixel in the last column, which is not compared, keeps pictures out.
-    if (sliver) cairo_rectangle(cairo, kWidth - 0.75, 0, 0.5, 1);
     cairo_clip(cairo);
   };
   for (int scale : {1, 2}) {
@@ -236,12 +240,15 @@ TEST(Pictures, StayWithinAClipOfWholePixels) {
         SCOPED_TRACE("drawing " + std::to_string(d) + " in " + std::to_string(boxes.size()) +
                      " boxes at scale " + std::to_string(scale));
         Canvas direct(kWidth, kHeight, scale);
-        clip(direct, boxes, true);
-        Background(direct);
-        drawings[d](direct);
+        clip(direct, boxes);
+        {
+          const DrawnDirectly referee;
+          Background(direct);
+          drawings[d](direct);
+        }
         for (int round = 0; round < 2; ++round) {
           Canvas remembered(kWidth, kHeight, scale);
-          clip(remembered, boxes, false);
+          clip(remembered, boxes);
           Background(remembered);
           drawings[d](remembered);
           EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
@@ -267,11 +274,11 @@ TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
     DrawDigits(background, pictureFirst ? L"73" : L"37", 1.625f, 0.375f, onBitmap);
     Canvas remembered(kWidth, kHeight);
     Canvas direct(kWidth, kHeight);
-    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(direct.hdc()->cairo);
     Canvas* order[] = {&remembered, &direct};
     if (!pictureFirst) std::swap(order[0], order[1]);
     for (Canvas* canvas : order) {
+      std::optional<DrawnDirectly> referee;
+      if (canvas == &direct) referee.emplace();
       Background(*canvas);
       EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, 2.5f, 1.75f, 30, 20), Ok);
     }
@@ -286,14 +293,12 @@ TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
 // next bitmap owing the same ones takes what they made as one picture.
 TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
   const tgc_test::GdiplusSession session;
-  auto clipped = [](Canvas& canvas) {
-    cairo_rectangle(canvas.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(canvas.hdc()->cairo);
-  };
   Canvas direct(kWidth, kHeight);
-  clipped(direct);
-  FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
-  DrawDigits(direct, L"58", 4.5f, 2.25f);
+  {
+    const DrawnDirectly referee;
+    FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+    DrawDigits(direct, L"58", 4.5f, 2.25f);
+  }
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     GpBitmap* bitmap = nullptr;
@@ -307,7 +312,6 @@ TEST(Pictures, ABitmapOwingSeveralPicturesShowsThemAllBeforeOtherDrawing) {
     ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
     ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
     Canvas copy(kWidth, kHeight);
-    clipped(copy);
     EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
     EXPECT_EQ(DifferingPixels(direct, copy), 0);
     GdipDeleteGraphics(onBitmap);
@@ -340,12 +344,13 @@ TEST(Pictures, ABitmapKnowsWhatItHoldsUntilItsDeviceContextDraws) {
   for (const Loans& loans : cases) {
     SCOPED_TRACE(loans.name);
     Canvas direct(kWidth, kHeight);
-    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(direct.hdc()->cairo);
-    FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
-    if (loans.firstDraws) paintThrough(direct.hdc()->cairo, 6);
-    DrawDigits(direct, L"41", 5.25f, 2.5f);
-    if (loans.secondDraws) paintThrough(direct.hdc()->cairo, 21);
+    {
+      const DrawnDirectly referee;
+      FillRoundedBand(direct, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+      if (loans.firstDraws) paintThrough(direct.hdc()->cairo, 6);
+      DrawDigits(direct, L"41", 5.25f, 2.5f);
+      if (loans.secondDraws) paintThrough(direct.hdc()->cairo, 21);
+    }
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       GpBitmap* bitmap = nullptr;
@@ -393,10 +398,11 @@ TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
   DrawDigits(canvas, L"6", 2.375f, 1.125f, onBitmap);
 
   Canvas direct(kWidth, kHeight);
-  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-  cairo_clip(direct.hdc()->cairo);
-  EXPECT_EQ(GdipFillRectangle(direct.graphics(), blue, 0, 0, kWidth, kHeight), Ok);
-  DrawDigits(direct, L"6", 2.375f, 1.125f);
+  {
+    const DrawnDirectly referee;
+    EXPECT_EQ(GdipFillRectangle(direct.graphics(), blue, 0, 0, kWidth, kHeight), Ok);
+    DrawDigits(direct, L"6", 2.375f, 1.125f);
+  }
   for (int round = 0; round < 2; ++round) {
     Canvas copy(kWidth, kHeight);
     EXPECT_EQ(GdipDrawImageRect(copy.graphics(), bitmap, 0, 0, kWidth, kHeight), Ok);
@@ -451,9 +457,10 @@ TEST(Pictures, ABitmapDrawnAgainShowsEachNewDrawingExactly) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     Canvas direct(kWidth, kHeight);
-    cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-    cairo_clip(direct.hdc()->cairo);
-    draw(direct, direct.graphics(), step);
+    {
+      const DrawnDirectly referee;
+      draw(direct, direct.graphics(), step);
+    }
     GpGraphics* onBitmap = nullptr;
     ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
     draw(host, onBitmap, step);
@@ -483,9 +490,10 @@ TEST(Pictures, DrawingsBeyondTheBoundAreDrawnAgainRightly) {
     }
   };
   Canvas direct(kWidth, kHeight);
-  cairo_rectangle(direct.hdc()->cairo, 0, 0, kWidth - 0.25, kHeight);
-  cairo_clip(direct.hdc()->cairo);
-  fills(direct);
+  {
+    const DrawnDirectly referee;
+    fills(direct);
+  }
   for (int round = 0; round < 2; ++round) {
     Canvas remembered(kWidth, kHeight);
     fills(remembered);
@@ -504,6 +512,115 @@ TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   EXPECT_LT(tgc_test::Red(first.Pixel(20, 12)), 16);
   EXPECT_GT(tgc_test::Red(swapped.Pixel(20, 12)), 240);
   EXPECT_LT(tgc_test::Green(swapped.Pixel(20, 12)), 16);
+}
+
+// A back buffer painted step after step as a counter paints its face: an opaque background, a
+// translucent band and a line, a wheel strip (a bitmap of digits, made anew every third step)
+// copied at its rolling place, digits, and a line across them; every other step something is
+// also drawn through the buffer's device context; then the buffer is copied onto the window.
+void PaintStep(Canvas& window, GpBitmap* buffer, int step) {
+  GpBitmap* strip = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(12, 40, window.graphics(), &strip), Ok);
+  GpGraphics* onStrip = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(strip, &onStrip), Ok);
+  const wchar_t* digits[] = {L"0", L"1", L"2", L"3"};
+  for (int i = 0; i < 2; ++i) {
+    DrawDigits(window, digits[(step / 3 + i) % 4], 1.5f, 0.25f + 20.0f * i, onStrip);
+  }
+  GdipDeleteGraphics(onStrip);
+
+  GpGraphics* onBuffer = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(buffer, &onBuffer), Ok);
+  GpSolidFill* blue = nullptr;
+  GdipCreateSolidFill(0xFF2040C0, &blue);
+  GdipSetSmoothingMode(onBuffer, SmoothingModeNone);
+  EXPECT_EQ(GdipFillRectangle(onBuffer, blue, 0, 0, kWidth, kHeight), Ok);
+  GdipDeleteBrush(blue);
+  FillRoundedBandOn(onBuffer, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
+  DrawLine(window, SmoothingModeHighQuality, 0x90204080, onBuffer);
+  EXPECT_EQ(
+      GdipDrawImageRectRect(onBuffer, strip, 4, 2, 12, 20, 0, static_cast<REAL>(step * 7 % 20), 12,
+                            20, UnitPixel, nullptr, nullptr, nullptr),
+      Ok);
+  DrawDigits(window, step % 2 == 0 ? L"58" : L"59", 18.5f, 2.25f, onBuffer);
+  if (step % 2 == 1) {
+    HDC dc = nullptr;
+    ASSERT_EQ(GdipGetDC(onBuffer, &dc), Ok);
+    cairo_t* drawing = dc->Drawing();
+    cairo_set_source_rgba(drawing, 0.9, 0.1, 0.2, 0.75);
+    cairo_rectangle(drawing, 30, 3, 6, 15);
+    cairo_fill(drawing);
+    ASSERT_EQ(GdipReleaseDC(onBuffer, dc), Ok);
+  }
+  GpPen* pen = nullptr;
+  GdipCreatePen1(0xC0E0E020, 1.5f, UnitWorld, &pen);
+  EXPECT_EQ(GdipDrawLine(onBuffer, pen, 10.25f, 1.5f, 10.25f, 21.5f), Ok);
+  GdipDeletePen(pen);
+  GdipDeleteGraphics(onBuffer);
+  EXPECT_EQ(GdipDrawImageRect(window.graphics(), buffer, 0, 0, kWidth, kHeight), Ok);
+  GdipDisposeImage(strip);
+}
+
+// Each way of remembering off alone, and each bound narrowed until it bites, still gives the
+// pixels of drawing directly, step after step.
+TEST(Pictures, EachMechanismOffAndEachBoundNarrowedGiveThePixelsOfDrawingDirectly) {
+  const tgc_test::GdiplusSession session;
+  using Testing::Mechanisms;
+  struct Case {
+    const char* name;
+    void (*set)(Mechanisms&);
+  };
+  const Case cases[] = {
+      {"everything on", [](Mechanisms&) {}},
+      {"memo off", [](Mechanisms& m) { m.memo = false; }},
+      {"deferral off", [](Mechanisms& m) { m.deferral = false; }},
+      {"damage off", [](Mechanisms& m) { m.damage = false; }},
+      {"layers off", [](Mechanisms& m) { m.layers = false; }},
+      {"pixel copies off", [](Mechanisms& m) { m.pixelCopies = false; }},
+      {"three pictures", [](Mechanisms& m) { m.bounds.pictures = 3; }},
+      {"pictures of 4 KB in all", [](Mechanisms& m) { m.bounds.pictureBytes = 4096; }},
+      {"no picture over 1 KB", [](Mechanisms& m) { m.bounds.largestPicture = 1024; }},
+      {"2 KB owed", [](Mechanisms& m) { m.bounds.owedBytes = 2048; }},
+      {"one picture laid in mind", [](Mechanisms& m) { m.bounds.laid = 1; }},
+      {"content of two pictures", [](Mechanisms& m) { m.bounds.contentSteps = 2; }},
+      {"one layout and one font",
+       [](Mechanisms& m) {
+         m.bounds.layouts = 1;
+         m.bounds.fontRatios = 1;
+       }},
+      {"a pool of one", [](Mechanisms& m) { m.bounds.pooled = 1; }},
+      {"no surface pooled", [](Mechanisms& m) { m.bounds.largestPooled = 0; }},
+  };
+  constexpr int kSteps = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mechanisms mechanisms;
+    c.set(mechanisms);
+    Canvas direct(kWidth, kHeight);
+    Canvas remembered(kWidth, kHeight);
+    GpBitmap* directBuffer = nullptr;
+    GpBitmap* rememberedBuffer = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, direct.graphics(), &directBuffer), Ok);
+    ASSERT_EQ(
+        GdipCreateBitmapFromGraphics(kWidth, kHeight, remembered.graphics(), &rememberedBuffer),
+        Ok);
+    for (int step = 0; step < kSteps; ++step) {
+      SCOPED_TRACE(step);
+      {
+        const DrawnDirectly referee;
+        PaintStep(direct, directBuffer, step);
+      }
+      const Testing::ScopedMechanisms scoped(mechanisms);
+      PaintStep(remembered, rememberedBuffer, step);
+      const Testing::Remembered now = Testing::RememberedNow();
+      EXPECT_LE(now.pictures, mechanisms.bounds.pictures);
+      EXPECT_LE(now.layouts, mechanisms.bounds.layouts);
+      EXPECT_LE(now.pooled, mechanisms.bounds.pooled);
+      EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+    }
+    GdipDisposeImage(directBuffer);
+    GdipDisposeImage(rememberedBuffer);
+  }
 }
 
 }  // namespace
