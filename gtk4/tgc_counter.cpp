@@ -12,8 +12,8 @@
 #include "counter/counter_state.h"
 #include "counter/number_format.h"
 #include "counter/wheel_animation.h"
+#include "gtk4/composed_face.h"
 #include "gtk4/counter_widget_testing.h"
-#include "gtk4/face_layers.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_startup.h"
 #include "platform/win/perf_counter.h"
@@ -106,7 +106,7 @@ class TickCallback {
 struct TgcCounterPrivate {
   GraphicsSession graphics;
   CounterState state;
-  FaceLayers face;
+  ComposedFace face;
   // The animation steps: only while mapped and a wheel has still to move, so that a counter at
   // rest keeps the frame clock idle.
   TickCallback tick;
@@ -333,7 +333,7 @@ void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
                       .height = height,
                       .scale = gtk_widget_get_scale_factor(widget),
                       .background = ThemeBackground(widget),
-                      .cairoNodes = CairoRendered(widget)},
+                      .cairoNode = CairoRendered(widget)},
                      priv.state);
 }
 
