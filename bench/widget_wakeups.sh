@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What a GTK 4 program of TgcCounters costs at rest, beside the same window of GtkLabels as the
 # floor: how often it wakes (context switches of all its threads, voluntary or not) and CPU of
-# one core, over SECONDS from a second after every counter has rested. Then what a hundred
-# counters kept rolling cost, beside a hundred GtkLabels given a new number at the counters'
-# cadence (every 60 ms), over the same SECONDS from a second after the window is mapped, with
-# GTK's default renderer (GL; on Xvfb Mesa's llvmpipe, which renders on the program's own
-# threads) and with its cairo renderer. Each program runs on a virtual display in a session bus
+# one core, over SECONDS from a second after every counter has rested. Then what one and a
+# hundred counters kept rolling cost, beside as many GtkLabels given a new number at the
+# counters' cadence (every 60 ms), over the same SECONDS from a second after the window is
+# mapped, with GTK's default renderer (GL; on Xvfb Mesa's llvmpipe, which renders on the
+# program's own threads) and with its cairo renderer. Each program runs on a virtual display in a session bus
 # of its own, as on a desktop.
 #
 #   bash bench/widget_wakeups.sh [SECONDS] [BUILD_DIR]
@@ -87,8 +87,11 @@ measure counters 1
 measure counters 100
 measure labels 100
 rolling() {
-  measure counters 100 rolling
-  measure labels 100 rolling
+  local count
+  for count in 1 100; do
+    measure counters "$count" rolling
+    measure labels "$count" rolling
+  done
 }
 rolling
 GSK_RENDERER=cairo rolling
