@@ -5,8 +5,9 @@
 # hundred counters kept rolling cost, beside as many GtkLabels given a new number at the
 # counters' cadence (every 60 ms), over the same SECONDS from a second after the window is
 # mapped, with GTK's default renderer (GL; on Xvfb Mesa's llvmpipe, which renders on the
-# program's own threads) and with its cairo renderer. Each program runs on a virtual display in a session bus
-# of its own, as on a desktop.
+# program's own threads) and with its cairo renderer. Each program runs on a virtual display in a
+# session bus of its own, as on a desktop, and beside it the display server's CPU. Last, the
+# rolling again on GNOME's compositor, mutter, headless on Wayland.
 #
 #   bash bench/widget_wakeups.sh [SECONDS] [BUILD_DIR]
 set -euo pipefail
@@ -65,27 +66,28 @@ measure() {
     return 1
   fi
   sleep 1
-  local c0 t0 c1 t1 woken ended
+  local c0 t0 c1 t1 s0=0 s1=0 woken ended
   switches "$pid" >"$before"
+  [ -z "$server" ] || s0=$(cpu_ticks "$server")
   c0=$(cpu_ticks "$pid") t0=$(date +%s.%N)
   sleep "$seconds"
   switches "$pid" >"$after"
   c1=$(cpu_ticks "$pid") t1=$(date +%s.%N)
+  [ -z "$server" ] || s1=$(cpu_ticks "$server")
   read -r woken ended < <(wakeups "$before" "$after")
   rm -f "$log" "$before" "$after"
   kill "$pid"
   wait "$session" || true
   awk -v kind="$kind" -v count="$count" -v state="$state" -v renderer="$renderer" -v s="$woken" \
-    -v ended="$ended" -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+    -v ended="$ended" -v c="$((c1 - c0))" -v server="$((s1 - s0))" -v hz="$hz" -v t0="$t0" \
+    -v t1="$t1" -v display="$where" 'BEGIN {
       t = t1 - t0
-      printf "%-8s %3d  %-7s %-7s %.0f s: %8.2f wake-ups/s  cpu %7.3f %%  threads ended %d\n",
-        kind, count, state, renderer, t, s / t, 100 * c / hz / t, ended
+      printf "%-7s %-8s %3d  %-7s %-7s %.0f s: %8.2f wake-ups/s  cpu %7.3f %%  %s %6.2f %%  " \
+        "threads ended %d\n", display, kind, count, state, renderer, t, s / t, 100 * c / hz / t,
+        display == "Xvfb" ? "X server" : "mutter", 100 * server / hz / t, ended
     }'
 }
 
-measure counters 1
-measure counters 100
-measure labels 100
 rolling() {
   local count
   for count in 1 100; do
@@ -93,5 +95,32 @@ rolling() {
     measure labels "$count" rolling
   done
 }
+
+where=Xvfb
+measure counters 1
+measure counters 100
+measure labels 100
+rolling
+GSK_RENDERER=cairo rolling
+kill "$server"
+wait "$server" 2>/dev/null || true
+
+# On GNOME's compositor, mutter, in its headless Wayland mode, where GTK redraws only what
+# changed in a frame (on Xvfb its X11 back end draws and sends the whole window every frame):
+# the same rolling, and mutter's CPU beside the program's.
+where=mutter
+XDG_RUNTIME_DIR=$(mktemp -d /tmp/tgc-bench.XXXXXX)
+export XDG_RUNTIME_DIR WAYLAND_DISPLAY=tgc-bench GDK_BACKEND=wayland
+unset DISPLAY
+# mutter in a session bus of its own, as a desktop session has.
+dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1200x2000 \
+  --wayland-display="$WAYLAND_DISPLAY" >/dev/null 2>&1 &
+compositor=$!
+trap 'kill $compositor 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+for ((i = 0; i < 300; i++)); do
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+  sleep 0.1
+done
+server=$(pgrep -P "$compositor" -x mutter)
 rolling
 GSK_RENDERER=cairo rolling
