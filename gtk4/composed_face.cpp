@@ -114,16 +114,21 @@ Box PixelBox(const Gdiplus::RectF& box, int beyond, const FaceCanvas& canvas) {
   return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
 }
 
+// The wheel strips are bitmaps made for the screen: at its scale they match the face.
+struct ScreenScale {
+  explicit ScreenScale(int scale) { win::SetDesktopScale(scale); }
+};
+
 // Everything a face's painting needs: the painter's fonts and the process's settings it reads,
 // set for the look and put back after. Made when the first missing picture is painted.
 class Painting {
  public:
   Painting(const FaceLook& look, CounterState& state)
-      : scale_((win::SetDesktopScale(look.canvas.scale), look.canvas.scale)),
+      : screen_(look.canvas.scale),
         // The painter takes the background from the one system colour table of the process;
         // painting runs start to end on GTK's thread, so each look paints on its own.
         background_(COLOR_BTNFACE, look.canvas.background),
-        scratch_({0, 0, 1, 1}, scale_),
+        scratch_({0, 0, 1, 1}, look.canvas.scale),
         painter_(Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(look.canvas.width),
                                 static_cast<float>(look.canvas.height)),
                  state, scratch_.Graphics()) {}
@@ -131,8 +136,7 @@ class Painting {
   const CounterFacePainter& Painter() const { return painter_; }
 
  private:
-  // The wheel strips are bitmaps made for the screen: at its scale they match the face.
-  int scale_;
+  ScreenScale screen_;
   SystemColorScope background_;
   Layer scratch_;
   CounterFacePainter painter_;

@@ -317,7 +317,7 @@ void ProvideLook(GdkDisplay* display) {
   g_object_set_qdata_full(G_OBJECT(display), key, provider, g_object_unref);
 }
 
-// GTK's cairo renderer takes the face as cairo nodes; the others as textures.
+// GTK's cairo renderer takes the face as a cairo node; the others as a texture.
 bool CairoRendered(GtkWidget* widget) {
   GtkNative* native = gtk_widget_get_native(widget);
   return native != nullptr && GSK_IS_CAIRO_RENDERER(gtk_native_get_renderer(native));
