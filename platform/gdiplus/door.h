@@ -58,6 +58,9 @@ struct Described {
 
   PictureKey key;
   DeviceBox box;
+  // Rasterised from the target's own origin: pixman evaluates a gradient from where the image
+  // it fills begins, and only at the same origin gives the same levels as filling the target.
+  bool fromOrigin = false;
 };
 
 template <typename Key, typename... Fields>
