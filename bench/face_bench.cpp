@@ -15,6 +15,12 @@
 // bilinear copy of its wheel strip, so their pictures differ from the face's by a fraction of a
 // pixel along the digits' edges; the *_differing counters count the pixels that differ by more
 // than the tests' image tolerance.
+//
+// BM_FaceAblation times the face against the straightforward painter alone, after a whole turn
+// of the rolling wheels, with the ways the graphics functions remember work
+// (Testing::Mechanisms) all on, each off in turn, and all off: what each earns is the difference
+// it makes to face / straightforward. bench/face_ablation.sh
+// runs it and prints the table.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -24,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +42,7 @@
 #include "counter/face_style.h"
 #include "gauge/bitmap.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/gdiplus_testing.h"
 #include "platform/win/desktop.h"
 #include "platform/win/device_context.h"
 #include "tests/support/gdiplus_session.h"
@@ -476,6 +484,69 @@ void BM_Face(benchmark::State& run) {
   win::SetDesktopScale(1);
 }
 
+// The ablation's settings, in its table's order of columns.
+struct Ablation {
+  const char* name;
+  void (*set)(Testing::Mechanisms&);
+};
+constexpr Ablation kAblations[] = {
+    {"all on", [](Testing::Mechanisms&) {}},
+    {"memo off", [](Testing::Mechanisms& m) { m.memo = false; }},
+    {"deferral off", [](Testing::Mechanisms& m) { m.deferral = false; }},
+    {"damage off", [](Testing::Mechanisms& m) { m.damage = false; }},
+    {"layers off", [](Testing::Mechanisms& m) { m.layers = false; }},
+    {"pixel copies off", [](Testing::Mechanisms& m) { m.pixelCopies = false; }},
+    {"all off", [](Testing::Mechanisms& m) { m = Testing::Mechanisms::AllOff(); }},
+};
+
+// Arguments: style, width, height, ablation (an index into kAblations).
+void BM_FaceAblation(benchmark::State& run) {
+  using Clock = std::chrono::steady_clock;
+  const tgc_test::GdiplusSession gdiplus;
+  const auto style = static_cast<std::int32_t>(run.range(0));
+  const int width = static_cast<int>(run.range(1));
+  const int height = static_cast<int>(run.range(2));
+  const Ablation& ablation = kAblations[run.range(3)];
+  Testing::Mechanisms mechanisms;
+  ablation.set(mechanisms);
+  const Testing::ScopedMechanisms scoped(mechanisms);
+  run.SetLabel(ablation.name);
+  CounterState state;
+  BuildRollingState(state, style);
+  GaugeV3::GBitmap backBuffer;
+  backBuffer.Create(width, height);
+  StraightforwardPainter straight(state, width, height);
+  SurfacePtr straightPicture = ImageSurface(width, height, 1);
+  CairoPtr straightCairo(cairo_create(straightPicture.get()), cairo_destroy);
+  SurfacePtr windowPicture = ImageSurface(width, height, 1);
+  CairoPtr windowCairo(cairo_create(windowPicture.get()), cairo_destroy);
+  DeviceContext window{windowCairo.get()};
+
+  // A whole turn of the rolling wheels first, so that what is timed is a long roll's steady
+  // state, not the first pictures of each mechanism.
+  long steps = 0;
+  for (; steps < std::lround(10.0 / state.step); ++steps) {
+    RollOn(state, steps);
+    DrawFace(backBuffer, state, width, height, window);
+  }
+  std::chrono::duration<double> faceTime{}, straightTime{};
+  for (auto _ : run) {
+    RollOn(state, steps++);
+    const auto start = Clock::now();
+    DrawFace(backBuffer, state, width, height, window);
+    cairo_surface_flush(windowPicture.get());
+    const auto faceDone = Clock::now();
+    straight.Draw(straightCairo.get());
+    cairo_surface_flush(straightPicture.get());
+    const auto straightDone = Clock::now();
+    faceTime += faceDone - start;
+    straightTime += straightDone - faceDone;
+    run.SetIterationTime(std::chrono::duration<double>(faceDone - start).count());
+  }
+  run.counters["straight_us"] = straightTime.count() * 1e6 / static_cast<double>(run.iterations());
+  run.counters["face_per_straight"] = faceTime / straightTime;
+}
+
 void Faces(benchmark::internal::Benchmark* benchmark) {
   for (int style = 0; style <= 2; ++style) {
     for (auto [width, height] : {std::pair{324, 52}, {648, 104}, {1920, 480}}) {
@@ -487,5 +558,18 @@ void Faces(benchmark::internal::Benchmark* benchmark) {
   benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_Face)->Apply(Faces);
+
+void Ablations(benchmark::internal::Benchmark* benchmark) {
+  for (int style = 0; style <= 2; ++style) {
+    for (auto [width, height] : {std::pair{324, 52}, {648, 104}, {1920, 480}}) {
+      for (std::size_t i = 0; i < std::size(kAblations); ++i) {
+        benchmark->Args({style, width, height, static_cast<std::int64_t>(i)});
+      }
+    }
+  }
+  benchmark->ArgNames({"style", "width", "height", "ablation"});
+  benchmark->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_FaceAblation)->Apply(Ablations);
 
 }  // namespace

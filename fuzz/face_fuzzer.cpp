@@ -2,11 +2,19 @@
 // arbitrary face rectangles (NaN, infinities, zero, huge, negative) and states within the
 // host's limits but with arbitrary value, step, wheel positions, layout fields, style and digit
 // colours. Checks the layout's invariants, the glyphs' digits and count, and that a painting
-// leaves every live graphics object count and the context's settings as it found them.
+// leaves every live graphics object count and the context's settings as it found them. The face
+// is painted onto a surface directly, and as the counter window paints it: into a back buffer,
+// copied onto the window, then again with its wheels rolled on.
+//
+// With --differential, each input runs twice: with every way of remembering work on, and with all
+// of them off (Testing::Mechanisms); the surfaces must come out byte for byte the same both ways
+// after every painting.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +34,14 @@ namespace {
 // Strips (one bitmap per wheel, the window's size) above this many pixels are left undrawn:
 // the memory and time they take are the cost of a face that big, not a fault.
 constexpr double kMaxStripPixels = 1 << 20;
+constexpr int kWidth = 40;
+constexpr int kHeight = 24;
+
+bool differential = false;
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+using Pictures = std::vector<std::vector<std::uint8_t>>;
 
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -104,20 +120,27 @@ double StripPixels(const RectF& window) {
   return width >= 1.0 && height >= 1.0 ? width * height : 0.0;
 }
 
-void CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothing) {
-  using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-  using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 24),
-                     cairo_surface_destroy);
-  CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
-  DeviceContext deviceContext{cairo.get()};
+// The bytes of an image surface, row by row without the stride's padding.
+std::vector<std::uint8_t> Bytes(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<std::uint8_t> bytes(std::size_t{kWidth} * kHeight * 4);
+  for (int y = 0; y < kHeight; ++y) {
+    std::memcpy(bytes.data() + std::size_t{kWidth} * 4 * y, data + y * stride, kWidth * 4);
+  }
+  return bytes;
+}
+
+// Paints the face on `graphics`, checking that the painting leaves the live objects and the
+// context's settings as it found them.
+void Paint(const RectF& face, CounterState& state, GpGraphics* handle) {
   Graphics graphics;
-  FUZZ_CHECK(GdipCreateFromHDC(&deviceContext, &graphics.handle) == Ok, "no context");
-  GdipSetSmoothingMode(graphics.handle, smoothing);
+  graphics.handle = handle;
   SmoothingMode smoothingBefore{};
   TextRenderingHint hintBefore{};
-  GdipGetSmoothingMode(graphics.handle, &smoothingBefore);
-  GdipGetTextRenderingHint(graphics.handle, &hintBefore);
+  GdipGetSmoothingMode(handle, &smoothingBefore);
+  GdipGetTextRenderingHint(handle, &hintBefore);
 
   const Testing::ObjectCounts before = Testing::LiveObjectCounts();
   DrawCounterFace(face, state, &graphics);
@@ -128,25 +151,60 @@ void CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothin
   }
   SmoothingMode smoothingAfter{};
   TextRenderingHint hintAfter{};
-  GdipGetSmoothingMode(graphics.handle, &smoothingAfter);
-  GdipGetTextRenderingHint(graphics.handle, &hintAfter);
+  GdipGetSmoothingMode(handle, &smoothingAfter);
+  GdipGetTextRenderingHint(handle, &hintAfter);
   FUZZ_CHECK(smoothingAfter == smoothingBefore && hintAfter == hintBefore,
              "context settings changed: smoothing %d to %d, hint %d to %d", smoothingBefore,
              smoothingAfter, hintBefore, hintAfter);
-  // The context goes before the cairo context it draws on.
-  GdipDeleteGraphics(graphics.handle);
+  // The caller deletes the context.
   graphics.handle = nullptr;
 }
 
-}  // namespace
+// Paints the face directly on one surface, then through a back buffer onto another, twice, the
+// wheels rolled on by `roll` the second time. Gives each surface after each painting.
+Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothing,
+                      double roll) {
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight),
+                     cairo_surface_destroy);
+  CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+  DeviceContext deviceContext{cairo.get()};
+  GpGraphics* direct = nullptr;
+  FUZZ_CHECK(GdipCreateFromHDC(&deviceContext, &direct) == Ok, "no context");
+  GdipSetSmoothingMode(direct, smoothing);
+  Paint(face, state, direct);
+  // The context goes before the cairo context it draws on.
+  GdipDeleteGraphics(direct);
+  Pictures pictures{Bytes(surface.get())};
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Started once and kept until the process ends, so that each input costs no start-up.
-  static const tgc_test::GdiplusSession session;
-  return 0;
+  SurfacePtr windowSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight),
+                           cairo_surface_destroy);
+  CairoPtr windowCairo(cairo_create(windowSurface.get()), cairo_destroy);
+  DeviceContext windowContext{windowCairo.get()};
+  GpGraphics* window = nullptr;
+  FUZZ_CHECK(GdipCreateFromHDC(&windowContext, &window) == Ok, "no window context");
+  GpBitmap* backBuffer = nullptr;
+  FUZZ_CHECK(GdipCreateBitmapFromGraphics(kWidth, kHeight, window, &backBuffer) == Ok,
+             "no back buffer");
+  for (int painting = 0; painting < 2; ++painting) {
+    if (painting == 1) {
+      for (const auto& wheel : state.wheels) wheel->position += roll;
+    }
+    GpGraphics* buffer = nullptr;
+    FUZZ_CHECK(GdipGetImageGraphicsContext(backBuffer, &buffer) == Ok, "no back buffer context");
+    GdipSetSmoothingMode(buffer, smoothing);
+    Paint(face, state, buffer);
+    GdipDeleteGraphics(buffer);
+    GdipDrawImageRect(window, backBuffer, 0.0f, 0.0f, kWidth, kHeight);
+    pictures.push_back(Bytes(windowSurface.get()));
+  }
+  GdipDisposeImage(backBuffer);
+  GdipDeleteGraphics(window);
+  return pictures;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// Decodes the input, checks the layout and the glyphs, and paints the face; gives the pictures
+// painted.
+Pictures Run(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzInput in(data, size);
   // Braces read the values in order, so that the replay built with g++ decodes what libFuzzer
   // found with clang.
@@ -179,7 +237,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double position = in.Double();
   const float width = in.Float();
   CheckGlyphs(position, width, in.Float());
+  const double roll = in.Double();
 
-  if (StripPixels(layout.windows[0]) <= kMaxStripPixels) CheckDrawing(face, state, smoothing);
+  if (StripPixels(layout.windows[0]) > kMaxStripPixels) return {};
+  return CheckDrawing(face, state, smoothing, roll);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Started once and kept until the process ends, so that each input costs no start-up.
+  static const tgc_test::GdiplusSession session;
+  for (int i = 1; i < *argc; ++i) differential |= std::strcmp((*argv)[i], "--differential") == 0;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Pictures remembered = Run(data, size);
+  if (!differential) return 0;
+  const Testing::ScopedMechanisms off(Testing::Mechanisms::AllOff());
+  const Pictures direct = Run(data, size);
+  FUZZ_CHECK(remembered.size() == direct.size(), "%zu pictures remembered, %zu drawn directly",
+             remembered.size(), direct.size());
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    const auto [a, b] =
+        std::mismatch(remembered[i].begin(), remembered[i].end(), direct[i].begin());
+    FUZZ_CHECK(a == remembered[i].end(),
+               "picture %zu (0 direct, 1 and 2 through the back buffer) differs at pixel (%td, "
+               "%td): byte %u remembered, %u drawn directly",
+               i, (a - remembered[i].begin()) / 4 % kWidth,
+               (a - remembered[i].begin()) / 4 / kWidth, *a, *b);
+  }
   return 0;
 }

@@ -5,10 +5,15 @@
 // extremes, invalid enumerations. Afterwards every handle is released; the live object counts
 // must be back where they started, and a plain fill on the surface's context must still light
 // its pixels, since a failed call leaves its context drawing as before.
+//
+// With --differential, each sequence runs twice: with every way of remembering work on, and with
+// all of them off (Testing::Mechanisms), which draws straight through cairo. The canvas and every
+// bitmap the sequence left must come out byte for byte the same both ways.
 #include <cairo.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,6 +29,13 @@ using namespace Gdiplus;
 namespace {
 
 constexpr int kCanvasSide = 16;
+// Of a bitmap larger than this on a side, the differential mode compares the top left corner.
+constexpr int kComparedSide = 64;
+
+bool differential = false;
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 // The handles a sequence has made and not yet released. Contexts on bitmaps and the canvas's
 // own context (which stays to the end) are in `contexts`.
@@ -497,17 +509,51 @@ void CheckPlainFill(GpGraphics* graphics, cairo_surface_t* surface) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Started once and kept until the process ends, so that each input costs no start-up.
-  static const tgc_test::GdiplusSession session;
-  return 0;
+// The bytes of an image surface, row by row without the stride's padding.
+std::vector<std::uint8_t> Bytes(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(bytes.data() + static_cast<std::size_t>(y) * width * 4, data + y * stride,
+                static_cast<std::size_t>(width) * 4);
+  }
+  return bytes;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-  using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+// What a sequence leaves to see: the canvas, then each bitmap, read by copying it onto a surface
+// of its size (at most kComparedSide a side) through a context of its own, with the canvas's
+// transform and settings left alone.
+std::vector<std::vector<std::uint8_t>> Pictures(cairo_surface_t* canvas, const Handles& handles) {
+  std::vector<std::vector<std::uint8_t>> pictures{Bytes(canvas)};
+  for (GpImage* bitmap : handles.bitmaps) {
+    UINT width = 0;
+    UINT height = 0;
+    GdipGetImageWidth(bitmap, &width);
+    GdipGetImageHeight(bitmap, &height);
+    SurfacePtr surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                   static_cast<int>(std::min<UINT>(width, kComparedSide)),
+                                   static_cast<int>(std::min<UINT>(height, kComparedSide))),
+        cairo_surface_destroy);
+    CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
+    DeviceContext deviceContext{cairo.get()};
+    GpGraphics* graphics = nullptr;
+    FUZZ_CHECK(GdipCreateFromHDC(&deviceContext, &graphics) == Ok, "no context to read a bitmap");
+    GdipDrawImageRect(graphics, bitmap, 0.0f, 0.0f, static_cast<REAL>(width),
+                      static_cast<REAL>(height));
+    GdipDeleteGraphics(graphics);
+    pictures.push_back(Bytes(surface.get()));
+  }
+  return pictures;
+}
+
+// Runs the sequence on a fresh canvas, checks what every run checks, and gives the pictures it
+// left before its handles went.
+std::vector<std::vector<std::uint8_t>> Run(const std::uint8_t* data, std::size_t size) {
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCanvasSide, kCanvasSide),
                      cairo_surface_destroy);
   CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
@@ -521,6 +567,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::FuzzInput in(data, size);
   while (!in.Empty()) Step(in, handles, &deviceContext);
+  std::vector<std::vector<std::uint8_t>> pictures;
+  if (differential) pictures = Pictures(surface.get(), handles);
   ReleaseAll(handles);
 
   CheckPlainFill(canvas, surface.get());
@@ -529,6 +577,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t kind = 0; kind < before.size(); ++kind) {
     FUZZ_CHECK(after[kind] == before[kind], "live objects of kind %zu: %ld before, %ld after", kind,
                before[kind], after[kind]);
+  }
+  return pictures;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Started once and kept until the process ends, so that each input costs no start-up.
+  static const tgc_test::GdiplusSession session;
+  for (int i = 1; i < *argc; ++i) differential |= std::strcmp((*argv)[i], "--differential") == 0;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::vector<std::uint8_t>> remembered = Run(data, size);
+  if (!differential) return 0;
+  const Testing::ScopedMechanisms off(Testing::Mechanisms::AllOff());
+  const std::vector<std::vector<std::uint8_t>> direct = Run(data, size);
+  FUZZ_CHECK(remembered.size() == direct.size(), "%zu pictures remembered, %zu drawn directly",
+             remembered.size(), direct.size());
+  for (std::size_t i = 0; i < direct.size(); ++i) {
+    FUZZ_CHECK(remembered[i].size() == direct[i].size(), "picture %zu: %zu bytes against %zu", i,
+               remembered[i].size(), direct[i].size());
+    const auto [a, b] =
+        std::mismatch(remembered[i].begin(), remembered[i].end(), direct[i].begin());
+    FUZZ_CHECK(a == remembered[i].end(),
+               "picture %zu (0 the canvas, then the bitmaps) differs at byte %td: %u remembered, "
+               "%u drawn directly",
+               i, a - remembered[i].begin(), *a, *b);
   }
   return 0;
 }

@@ -3,13 +3,15 @@
 // given is run through the target's LLVMFuzzerTestOneInput, in name order. Subfolders are not
 // entered, which keeps pending/ (faults not fixed yet) out. Files whose names start with a dot
 // are skipped. A folder that does not exist, or no input at all, fails the run, so a wrong
-// path cannot pass unnoticed.
+// path cannot pass unnoticed. Arguments that start with "--" are the target's own (as libFuzzer
+// leaves them to it), not folders.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]).starts_with("--")) continue;
     if (!fs::is_directory(argv[i])) {
       std::fprintf(stderr, "no folder %s\n", argv[i]);
       return 1;

@@ -2,7 +2,11 @@
 # Builds the libFuzzer targets of fuzz/ with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz/, then runs each in turn for a set time:
 #
-#   scripts/fuzz.sh [SECONDS_PER_TARGET [TARGET...]]   (default: 60 s; animation face graphics)
+#   scripts/fuzz.sh [--differential] [SECONDS_PER_TARGET [TARGET...]]
+#                                       (default: 60 s; animation face graphics)
+#
+# --differential runs the graphics and face targets in their differential mode: each input drawn
+# with what the graphics functions remember and with all of it off, the bytes compared.
 #
 # Each target's corpus grows in build-fuzz/corpus/<target>, outside git, starting from
 # fuzz/seeds/<target> and the regression inputs in fuzz/regressions/<target>. An input that
@@ -13,6 +17,11 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=()
+if [ "${1:-}" = --differential ]; then
+  mode=(--differential)
+  shift
+fi
 seconds=${1:-60}
 shift || true
 targets=("$@")
@@ -46,7 +55,8 @@ for target in "${targets[@]}"; do
   # Fork mode goes on past a crash, so that one known fault does not end a long run.
   "$build/fuzz/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$artifacts/" \
-    "$corpus" "$root/fuzz/seeds/$target" >"$build/$target.log" 2>&1 || failed+=("$target")
+    "${mode[@]}" "$corpus" "$root/fuzz/seeds/$target" >"$build/$target.log" 2>&1 ||
+    failed+=("$target")
   # The last progress line: executions, coverage, features, corpus, executions per second.
   grep -E '^#[0-9]+: cov:' "$build/$target.log" | tail -n 1 || true
   for found in "$artifacts"/*; do

@@ -128,8 +128,8 @@ const Picture* BitmapContent::LayersPicture() {
       BoxBytes(whole) > session.mechanisms.bounds.largestPicture) {
     return nullptr;
   }
-  PictureKey key(std::in_place_type<WholeKey>, WholeKey::Kind::Layers, layersKey_, whole.width,
-                 whole.height, DeviceScaleOf(image_));
+  PictureKey key(WholeKey{WholeKey::Kind::Layers, layersKey_, whole.width, whole.height,
+                          DeviceScaleOf(image_)});
   if (const Picture* found = session.pictures.Find(key)) return found;
   SurfacePtr image = NewImage(whole);
   if (image == nullptr) return nullptr;
@@ -152,8 +152,8 @@ void BitmapContent::SettleAsOne() {
     Settle();
     return;
   }
-  PictureKey key(std::in_place_type<WholeKey>, WholeKey::Kind::United, key_, whole.width,
-                 whole.height, DeviceScaleOf(image_));
+  PictureKey key(
+      WholeKey{WholeKey::Kind::United, key_, whole.width, whole.height, DeviceScaleOf(image_)});
   if (const Picture* found = session.pictures.Find(key)) {
     Compose(image_, found->image.get(), whole, CAIRO_OPERATOR_SOURCE, {whole});
     ClearOwed();

@@ -35,10 +35,12 @@ std::optional<detail::Described> DescribeFill(GpGraphics& graphics, const GpBrus
   const std::optional<detail::DeviceBox> box =
       detail::BoxWithinTarget(cairo, {x1 * scale, y1 * scale, x2 * scale, y2 * scale});
   if (!box) return std::nullopt;
-  return detail::Describe<detail::FillKey>(
+  std::optional<detail::Described> described = detail::Describe<detail::FillKey>(
       *box, std::move(path), matrix, cairo_get_fill_rule(cairo), cairo_get_antialias(cairo), scale,
       solid != nullptr ? solid->color : ARGB{0},
       gradient != nullptr ? std::optional(*gradient) : std::nullopt);
+  described->fromOrigin = gradient != nullptr;
+  return described;
 }
 
 // Fills the current cairo path with the brush; the caller has set up a DrawScope.

@@ -103,7 +103,12 @@ DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x
 }
 
 std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents) {
-  if (!std::isfinite(extents.left + extents.top + extents.right + extents.bottom)) {
+  // cairo holds device coordinates in 24.8 fixed point. Beyond that range it gives up exactness
+  // in ways that depend on the surface drawn on, so a drawing that reaches so far is drawn
+  // directly, where a picture of it could light other pixels than drawing does.
+  constexpr double kMaxReach = 1 << 22;
+  if (!(std::fabs(extents.left) < kMaxReach && std::fabs(extents.top) < kMaxReach &&
+        std::fabs(extents.right) < kMaxReach && std::fabs(extents.bottom) < kMaxReach)) {
     return std::nullopt;
   }
   // Each edge held within the target, so that extents far beyond it still make an int box.
@@ -118,9 +123,16 @@ std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& ex
                    static_cast<int>(bottom - top)};
 }
 
+bool Composable(cairo_surface_t* image) {
+  constexpr int kPixmanSides = 0x7FFF;
+  return cairo_image_surface_get_width(image) < kPixmanSides &&
+         cairo_image_surface_get_height(image) < kPixmanSides;
+}
+
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {
   cairo_surface_t* surface = cairo_get_target(cairo);
   if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+  if (!Composable(surface)) return std::nullopt;
   double offsetX = 0.0, offsetY = 0.0;
   cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
   if (offsetX != 0.0 || offsetY != 0.0) return std::nullopt;

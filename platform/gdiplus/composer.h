@@ -32,11 +32,15 @@ DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x
                             double width, double height);
 
 // The whole device pixels of the target of `cairo` that extents given in device pixels reach;
-// empty for extents that are not finite.
+// empty for extents that are not finite or reach beyond cairo's fixed-point range.
 std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents);
 
+// Whether pixman composes to and from the image: it refuses images with a side of 32767 pixels
+// or more, and then draws nothing.
+bool Composable(cairo_surface_t* image);
+
 // A target that pictures may stand in for drawing on: a 32-bit image at no device offset whose
-// clip is whole device pixels, drawn on with OVER or SOURCE.
+// clip is whole device pixels, drawn on with OVER or SOURCE, and that pixman composes to.
 struct PictureTarget {
   double scale;                 // the target's device scale
   bool unclipped;               // its clip is the whole surface

@@ -19,11 +19,14 @@ void SettleRead(const GpImage* reads) {
 // The picture of the recipe: drawn on a transparent image of the box's size at the target's
 // scale, through a context set up as the target's and placed so that its device pixels are
 // the target's; null when drawing fails.
-SurfacePtr Rasterise(cairo_t* cairo, const DeviceBox& box, double scale, const Recipe& recipe) {
-  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height),
+SurfacePtr Rasterise(cairo_t* cairo, const DeviceBox& box, bool fromOrigin, double scale,
+                     const Recipe& recipe) {
+  const DeviceBox drawnBox =
+      fromOrigin ? DeviceBox{0, 0, box.x + box.width, box.y + box.height} : box;
+  SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawnBox.width, drawnBox.height),
                    cairo_surface_destroy);
   cairo_surface_set_device_scale(image.get(), scale, scale);
-  cairo_surface_set_device_offset(image.get(), -box.x, -box.y);
+  cairo_surface_set_device_offset(image.get(), -drawnBox.x, -drawnBox.y);
   const CairoPtr picture(cairo_create(image.get()), cairo_destroy);
   cairo_matrix_t matrix;
   cairo_get_matrix(cairo, &matrix);
@@ -42,7 +45,14 @@ SurfacePtr Rasterise(cairo_t* cairo, const DeviceBox& box, double scale, const R
   if (!drawn) return SurfacePtr(nullptr, cairo_surface_destroy);
   // From now on the picture is laid anywhere.
   cairo_surface_set_device_offset(image.get(), 0.0, 0.0);
-  return image;
+  if (!fromOrigin) return image;
+  SurfacePtr boxed(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width, box.height),
+                   cairo_surface_destroy);
+  cairo_surface_set_device_scale(boxed.get(), scale, scale);
+  Compose(boxed.get(), image.get(), {-box.x, -box.y, drawnBox.width, drawnBox.height},
+          CAIRO_OPERATOR_SOURCE, {{0, 0, box.width, box.height}});
+  cairo_surface_flush(boxed.get());
+  return boxed;
 }
 
 // Lays the picture remembered for the drawing on the target, first making it when there is
@@ -54,9 +64,13 @@ bool LayRemembered(GpGraphics& graphics, const PictureTarget& target, Described 
   if (box.width <= 0 || box.height <= 0) return true;  // it covers no pixel
   Session& session = TheSession();
   if (BoxBytes(box) > session.mechanisms.bounds.largestPicture) return false;
+  if (described.fromOrigin && BoxBytes({0, 0, box.x + box.width, box.y + box.height}) >
+                                  session.mechanisms.bounds.largestPicture) {
+    return false;
+  }
   const Picture* found = session.pictures.Find(described.key);
   if (found == nullptr) {
-    SurfacePtr image = Rasterise(graphics.cairo, box, target.scale, recipe);
+    SurfacePtr image = Rasterise(graphics.cairo, box, described.fromOrigin, target.scale, recipe);
     if (image == nullptr) return false;
     found = &session.pictures.Add(std::move(described.key), std::move(image));
   }

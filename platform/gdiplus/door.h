@@ -49,14 +49,18 @@ class FunctionRef<Result(Args...)> {
 };
 
 // What makes a drawing the same, and the device pixels of the target it may touch. Made in
-// place, key and all: a key is moved into the memo at most once.
+// place, key and all: a key is moved into the memo at most once. The key's fields are given in
+// braces, not parentheses, which clang (the fuzz builds) does not take for aggregates.
 struct Described {
   template <typename Key, typename... Fields>
   Described(std::in_place_type_t<Key> kind, const DeviceBox& box, Fields&&... fields)
-      : key(kind, std::forward<Fields>(fields)...), box(box) {}
+      : key(kind, Key{std::forward<Fields>(fields)...}), box(box) {}
 
   PictureKey key;
   DeviceBox box;
+  // Rasterised from the target's own origin: pixman evaluates a gradient from where the image
+  // it fills begins, and only at the same origin gives the same levels as filling the target.
+  bool fromOrigin = false;
 };
 
 template <typename Key, typename... Fields>

@@ -143,6 +143,7 @@ bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& 
   }
   const detail::PictureTarget* target = PictureTargetOf(graphics);
   if (target == nullptr || DeviceScaleOf(image.surface.get()) != target->scale) return false;
+  if (!detail::Composable(image.surface.get())) return false;
   const cairo_matrix_t& matrix = target->matrix;
   if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0) return false;
   const double x = (matrix.x0 + destination.X) * target->scale;
@@ -291,6 +292,20 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   // A source of no size has no pixels to scale from.
   if (srcwidth == 0.0f || srcheight == 0.0f) return InvalidParameter;
   if (dstwidth == 0.0f || dstheight == 0.0f) return Ok;
+  // cairo hands the pattern's matrix (destination onto source, in device pixels) to its
+  // rasteriser in 16.16 fixed point, and a matrix beyond that range leaves the context in a
+  // sticky error that silently drops all later drawing. Refuse copies scaled down so far, or
+  // placed so far out for their scale, that the mapping leaves the range; every copy within the
+  // largest face stays inside it.
+  constexpr double kMaxMatrixElement = 32767.0;
+  const double scale = graphics->deviceScale;
+  const double scaleX = static_cast<double>(srcwidth) / dstwidth;
+  const double scaleY = static_cast<double>(srcheight) / dstheight;
+  if (!(std::fabs(scaleX) <= kMaxMatrixElement && std::fabs(scaleY) <= kMaxMatrixElement &&
+        std::fabs(srcx - dstx * scaleX) * scale <= kMaxMatrixElement &&
+        std::fabs(srcy - dsty * scaleY) * scale <= kMaxMatrixElement)) {
+    return InvalidParameter;
+  }
 
   DrawScope scope(*graphics);
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
