@@ -586,7 +586,7 @@ std::vector<std::vector<std::uint8_t>> Run(const std::uint8_t* data, std::size_t
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Started once and kept until the process ends, so that each input costs no start-up.
   static const tgc_test::GdiplusSession session;
-  for (int i = 1; i < *argc; ++i) differential |= std::strcmp((*argv)[i], "--differential") == 0;
+  differential = fuzz::DifferentialAsked(*argc, *argv);
   return 0;
 }
 
