@@ -823,8 +823,13 @@ TEST_F(TgcCounterTest, FormatPropertiesChangeTheFaceAtAnyTimeAndOverflowIsTold) 
   int overflowed = 0;
   g_signal_connect_swapped(counter, "overflowed", G_CALLBACK(+[](int* count) { ++*count; }),
                            &overflowed);
+  // Only the counter's own properties: GTK notifies its widget properties (the scale factor, the
+  // focus) whenever the window system gets round to it.
   int notified = 0;
-  g_signal_connect_swapped(counter, "notify", G_CALLBACK(+[](int* count) { ++*count; }), &notified);
+  g_signal_connect(counter, "notify", G_CALLBACK(+[](GObject*, GParamSpec* property, int* count) {
+                     if (property->owner_type == TGC_TYPE_COUNTER) ++*count;
+                   }),
+                   &notified);
   const CounterState& state = TgcCounterStateForTesting(counter);
 
   // Six wheels, one decimal: -5 takes its minus as a wheel until a sign cell shows it, and the
