@@ -116,11 +116,12 @@ unset DISPLAY
 dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1200x2000 \
   --wayland-display="$WAYLAND_DISPLAY" >/dev/null 2>&1 &
 compositor=$!
-trap 'kill $compositor 2>/dev/null || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 for ((i = 0; i < 300; i++)); do
   [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
   sleep 0.1
 done
+# Ending the session bus leaves mutter running: end mutter itself.
 server=$(pgrep -P "$compositor" -x mutter)
+trap 'kill $server 2>/dev/null || true; wait $compositor; rm -rf "$XDG_RUNTIME_DIR"' EXIT
 rolling
 GSK_RENDERER=cairo rolling

@@ -166,6 +166,13 @@ struct WheelKey {
   bool operator==(const WheelKey&) const = default;
 };
 
+// The image of a face that GPU renderers upload, and what it shows.
+struct FaceImage {
+  SurfacePtr image{nullptr, cairo_surface_destroy};
+  BaseKey base;
+  std::vector<WheelKey> wheels;
+};
+
 // Wheel pictures one look keeps, at most: a counter of seven wheels that stops at every fifth of
 // a digit shows 350. Beyond, the look forgets them all and starts again.
 constexpr std::size_t kMaxWheelPictures = 1024;
@@ -261,10 +268,10 @@ class FacePictures {
 
 // What a counter's face shows now, and the node that shows it.
 struct ComposedFace::Shown {
-  SurfacePtr face{nullptr, cairo_surface_destroy};
   BaseKey base;
   std::vector<WheelKey> wheels;
   RenderNodePtr node;
+  FaceImage face;
 };
 
 FaceLook::FaceLook(const FaceCanvas& canvas, const CounterState& state)
@@ -296,18 +303,10 @@ void Lay(cairo_t* cairo, const Picture& picture) {
   cairo_paint(cairo);
 }
 
-// The face as a node: a cairo node records the image as it is now, which cairo keeps for it
-// when the image is changed after; a texture takes a copy.
-RenderNodePtr NodeOf(cairo_surface_t* face, const FaceCanvas& canvas) {
+// The face as a texture node, which the GPU renderers upload once.
+RenderNodePtr TextureNodeOf(cairo_surface_t* face, const FaceCanvas& canvas) {
   const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(canvas.width),
                                                     static_cast<float>(canvas.height));
-  if (canvas.cairoNode) {
-    GskRenderNode* node = gsk_cairo_node_new(&bounds);
-    const CairoPtr cairo(gsk_cairo_node_get_draw_context(node), cairo_destroy);
-    cairo_set_source_surface(cairo.get(), face, 0.0, 0.0);
-    cairo_paint(cairo.get());
-    return RenderNodePtr(node);
-  }
   const int height = cairo_image_surface_get_height(face);
   const int stride = cairo_image_surface_get_stride(face);
   GBytes* bytes =
@@ -319,6 +318,77 @@ RenderNodePtr NodeOf(cairo_surface_t* face, const FaceCanvas& canvas) {
   GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
   g_object_unref(texture);
   return RenderNodePtr(node);
+}
+
+// The face for GTK's cairo renderer: a cairo node that records the pictures laid on one another.
+// Replaying a recording, cairo paints it into a new image before laying that on the window, so
+// the face is composed there, once, and the pictures, which never change, are recorded without
+// a copy. A texture would be converted to floats and back on every draw.
+RenderNodePtr RecordedNode(FacePictures& pictures, const BaseKey& base,
+                           const std::vector<WheelKey>& wheels, LazyPainting& painting) {
+  const FaceCanvas& canvas = pictures.Look().canvas;
+  const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(canvas.width),
+                                                    static_cast<float>(canvas.height));
+  GskRenderNode* node = gsk_cairo_node_new(&bounds);
+  const CairoPtr cairo(gsk_cairo_node_get_draw_context(node), cairo_destroy);
+  // The base covers the face: onto the empty image, a copy is what laying it over gives.
+  cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
+  Lay(cairo.get(), *pictures.Base(base, painting));
+  cairo_set_operator(cairo.get(), CAIRO_OPERATOR_OVER);
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    Lay(cairo.get(), *pictures.Wheel(i, wheels[i], painting));
+  }
+  for (const std::shared_ptr<const Picture>& line : pictures.Lines(painting)) {
+    Lay(cairo.get(), *line);
+  }
+  return RenderNodePtr(node);
+}
+
+// The face for the other renderers: one image, kept, composed again where it no longer shows
+// `base` and `wheels`, then uploaded.
+RenderNodePtr MendedNode(FacePictures& pictures, FaceImage& face, const BaseKey& base,
+                         const std::vector<WheelKey>& wheels, LazyPainting& painting) {
+  const FaceCanvas& canvas = pictures.Look().canvas;
+  const std::vector<Box>& boxes = pictures.WheelBoxes(painting);
+  // The boxes to compose again: the whole face, or those of the wheels that changed.
+  std::vector<Box> stale;
+  if (face.image == nullptr || face.base != base) {
+    stale.push_back({0, 0, canvas.width, canvas.height});
+  } else {
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+      if (wheels[i] != face.wheels[i]) stale.push_back(boxes[i]);
+    }
+  }
+  if (face.image == nullptr) {
+    face.image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width * canvas.scale,
+                                                canvas.height * canvas.scale));
+    cairo_surface_set_device_scale(face.image.get(), canvas.scale, canvas.scale);
+  }
+  face.base = base;
+  face.wheels = wheels;
+  const std::shared_ptr<const Picture> basePicture = pictures.Base(base, painting);
+  const CairoPtr cairo(cairo_create(face.image.get()), cairo_destroy);
+  // Base, then every wheel, then the lines, as the painter lays them, but only where the face
+  // changed.
+  for (const Box& box : stale) {
+    cairo_save(cairo.get());
+    cairo_rectangle(cairo.get(), box.x, box.y, box.width, box.height);
+    cairo_clip(cairo.get());
+    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
+    Lay(cairo.get(), *basePicture);
+    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_OVER);
+    for (std::size_t i = 0; i < boxes.size() && i < wheels.size(); ++i) {
+      if (Overlap(boxes[i], box)) Lay(cairo.get(), *pictures.Wheel(i, wheels[i], painting));
+    }
+    for (const std::shared_ptr<const Picture>& line : pictures.Lines(painting)) {
+      if (Overlap(line->box, box)) Lay(cairo.get(), *line);
+    }
+    cairo_restore(cairo.get());
+  }
+  cairo_surface_flush(face.image.get());
+  return cairo_surface_status(face.image.get()) == CAIRO_STATUS_SUCCESS
+             ? TextureNodeOf(face.image.get(), canvas)
+             : nullptr;
 }
 
 }  // namespace
@@ -337,49 +407,14 @@ void ComposedFace::Snapshot(GtkSnapshot* snapshot, const FaceCanvas& canvas, Cou
   for (const WheelLook& wheel : LookOfWheels(state)) {
     wheels.push_back({std::bit_cast<std::uint64_t>(wheel.position), wheel.blankZero});
   }
-  LazyPainting painting(look, state);
-  // The boxes to compose again: the whole face, or those of the wheels that changed.
-  std::vector<Box> stale;
-  if (shown_ == nullptr || shown_->base != base) {
-    stale.push_back({0, 0, canvas.width, canvas.height});
-  } else {
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-      if (wheels[i] != shown_->wheels[i]) stale.push_back(pictures_->WheelBoxes(painting)[i]);
-    }
-  }
-  if (!stale.empty()) {
-    if (shown_ == nullptr) {
-      shown_ = std::make_unique<Shown>();
-      shown_->face.reset(cairo_image_surface_create(
-          CAIRO_FORMAT_ARGB32, canvas.width * canvas.scale, canvas.height * canvas.scale));
-      cairo_surface_set_device_scale(shown_->face.get(), canvas.scale, canvas.scale);
-    }
-    const std::shared_ptr<const Picture> basePicture = pictures_->Base(base, painting);
-    const std::vector<Box>& boxes = pictures_->WheelBoxes(painting);
-    const CairoPtr cairo(cairo_create(shown_->face.get()), cairo_destroy);
-    // Base, then every wheel, then the lines, as the painter lays them, but only where the face
-    // changed.
-    for (const Box& box : stale) {
-      cairo_save(cairo.get());
-      cairo_rectangle(cairo.get(), box.x, box.y, box.width, box.height);
-      cairo_clip(cairo.get());
-      cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
-      Lay(cairo.get(), *basePicture);
-      cairo_set_operator(cairo.get(), CAIRO_OPERATOR_OVER);
-      for (std::size_t i = 0; i < boxes.size() && i < wheels.size(); ++i) {
-        if (Overlap(boxes[i], box)) Lay(cairo.get(), *pictures_->Wheel(i, wheels[i], painting));
-      }
-      for (const std::shared_ptr<const Picture>& line : pictures_->Lines(painting)) {
-        if (Overlap(line->box, box)) Lay(cairo.get(), *line);
-      }
-      cairo_restore(cairo.get());
-    }
-    cairo_surface_flush(shown_->face.get());
+  if (shown_ == nullptr) shown_ = std::make_unique<Shown>();
+  // The same face keeps its node, which GTK then knows needs no drawing.
+  if (shown_->node == nullptr || shown_->base != base || shown_->wheels != wheels) {
+    LazyPainting painting(look, state);
+    shown_->node = canvas.cairoNode ? RecordedNode(*pictures_, base, wheels, painting)
+                                    : MendedNode(*pictures_, shown_->face, base, wheels, painting);
     shown_->base = base;
     shown_->wheels = std::move(wheels);
-    shown_->node = cairo_surface_status(shown_->face.get()) == CAIRO_STATUS_SUCCESS
-                       ? NodeOf(shown_->face.get(), canvas)
-                       : nullptr;
   }
   if (shown_->node != nullptr) gtk_snapshot_append_node(snapshot, shown_->node.get());
 }

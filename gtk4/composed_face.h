@@ -1,12 +1,14 @@
-// The face a TgcCounter shows, as one image that it keeps and mends: when a step moves some
-// wheels, only the boxes of those wheels are composed again, from pictures of the painter's three
-// layers (counter/counter_face.h): the base, each wheel at its position, the lines on top. The
-// composed face is the painter's whole picture pixel for pixel.
+// The face a TgcCounter shows, composed from pictures of the painter's three layers
+// (counter/counter_face.h): the base, each wheel at its position, the lines on top. The composed
+// face is the painter's whole picture pixel for pixel, and a face that shows what it showed
+// keeps its render node, so that GTK draws nothing new.
 //
 // Counters that look alike share those pictures: the base of a look with each sign it has shown,
 // its lines, and each wheel at each position it has stood at are painted once and kept while a
-// counter of that look lives. Once the wheels have turned, a step paints nothing: it copies a
-// few small pictures into the face, and GTK draws one image per counter, as for any picture.
+// counter of that look lives. Once the wheels have turned, a step paints nothing. For GTK's cairo
+// renderer the node records the pictures, which cairo lays on one another as it draws the node;
+// for the GPU renderers the counter keeps one image, composes again only the boxes of the wheels
+// that moved, and hands it over as a texture.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -27,9 +29,8 @@ struct FaceCanvas {
   int height = 0;
   int scale = 1;  // device pixels per pixel
   COLORREF background = 0;
-  // A cairo node for GTK's cairo renderer, which replays it as a blit; a texture node for the
-  // others, which upload it once. GTK 4.8's cairo renderer converts every pixel of a texture to
-  // floats and back each time it draws one.
+  // Drawn by GTK's cairo renderer, which takes a recording best: GTK 4.8's cairo renderer
+  // converts every pixel of a texture to floats and back each time it draws one.
   bool cairoNode = false;
 
   auto operator<=>(const FaceCanvas&) const = default;
