@@ -166,13 +166,6 @@ struct WheelKey {
   bool operator==(const WheelKey&) const = default;
 };
 
-// The image of a face that GPU renderers upload, and what it shows.
-struct FaceImage {
-  SurfacePtr image{nullptr, cairo_surface_destroy};
-  BaseKey base;
-  std::vector<WheelKey> wheels;
-};
-
 // Wheel pictures one look keeps, at most: a counter of seven wheels that stops at every fifth of
 // a digit shows 350. Beyond, the look forgets them all and starts again.
 constexpr std::size_t kMaxWheelPictures = 1024;
@@ -271,7 +264,6 @@ struct ComposedFace::Shown {
   BaseKey base;
   std::vector<WheelKey> wheels;
   RenderNodePtr node;
-  FaceImage face;
 };
 
 FaceLook::FaceLook(const FaceCanvas& canvas, const CounterState& state)
@@ -294,36 +286,16 @@ ComposedFace::~ComposedFace() = default;
 
 namespace {
 
-bool Overlap(const Box& a, const Box& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
 void Lay(cairo_t* cairo, const Picture& picture) {
   cairo_set_source_surface(cairo, picture.surface.get(), picture.box.x, picture.box.y);
   cairo_paint(cairo);
 }
 
-// The face as a texture node, which the GPU renderers upload once.
-RenderNodePtr TextureNodeOf(cairo_surface_t* face, const FaceCanvas& canvas) {
-  const graphene_rect_t bounds = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(canvas.width),
-                                                    static_cast<float>(canvas.height));
-  const int height = cairo_image_surface_get_height(face);
-  const int stride = cairo_image_surface_get_stride(face);
-  GBytes* bytes =
-      g_bytes_new(cairo_image_surface_get_data(face), static_cast<gsize>(height) * stride);
-  // GDK's default memory format is cairo's ARGB32 on either byte order.
-  GdkTexture* texture = gdk_memory_texture_new(cairo_image_surface_get_width(face), height,
-                                               GDK_MEMORY_DEFAULT, bytes, stride);
-  g_bytes_unref(bytes);
-  GskRenderNode* node = gsk_texture_node_new(texture, &bounds);
-  g_object_unref(texture);
-  return RenderNodePtr(node);
-}
-
-// The face for GTK's cairo renderer: a cairo node that records the pictures laid on one another.
-// Replaying a recording, cairo paints it into a new image before laying that on the window, so
-// the face is composed there, once, and the pictures, which never change, are recorded without
-// a copy. A texture would be converted to floats and back on every draw.
+// The face as a cairo node that records the pictures laid on one another. Drawing it, GTK's
+// renderers have cairo replay the recording into a new image, so the face is composed there,
+// once, and the pictures, which never change, are recorded without a copy. A texture of a face
+// kept and mended would cost a copy of the face each step, and GTK 4.8's cairo renderer would
+// convert every pixel of it to floats and back each time it draws it.
 RenderNodePtr RecordedNode(FacePictures& pictures, const BaseKey& base,
                            const std::vector<WheelKey>& wheels, LazyPainting& painting) {
   const FaceCanvas& canvas = pictures.Look().canvas;
@@ -342,53 +314,6 @@ RenderNodePtr RecordedNode(FacePictures& pictures, const BaseKey& base,
     Lay(cairo.get(), *line);
   }
   return RenderNodePtr(node);
-}
-
-// The face for the other renderers: one image, kept, composed again where it no longer shows
-// `base` and `wheels`, then uploaded.
-RenderNodePtr MendedNode(FacePictures& pictures, FaceImage& face, const BaseKey& base,
-                         const std::vector<WheelKey>& wheels, LazyPainting& painting) {
-  const FaceCanvas& canvas = pictures.Look().canvas;
-  const std::vector<Box>& boxes = pictures.WheelBoxes(painting);
-  // The boxes to compose again: the whole face, or those of the wheels that changed.
-  std::vector<Box> stale;
-  if (face.image == nullptr || face.base != base) {
-    stale.push_back({0, 0, canvas.width, canvas.height});
-  } else {
-    for (std::size_t i = 0; i < wheels.size(); ++i) {
-      if (wheels[i] != face.wheels[i]) stale.push_back(boxes[i]);
-    }
-  }
-  if (face.image == nullptr) {
-    face.image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvas.width * canvas.scale,
-                                                canvas.height * canvas.scale));
-    cairo_surface_set_device_scale(face.image.get(), canvas.scale, canvas.scale);
-  }
-  face.base = base;
-  face.wheels = wheels;
-  const std::shared_ptr<const Picture> basePicture = pictures.Base(base, painting);
-  const CairoPtr cairo(cairo_create(face.image.get()), cairo_destroy);
-  // Base, then every wheel, then the lines, as the painter lays them, but only where the face
-  // changed.
-  for (const Box& box : stale) {
-    cairo_save(cairo.get());
-    cairo_rectangle(cairo.get(), box.x, box.y, box.width, box.height);
-    cairo_clip(cairo.get());
-    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
-    Lay(cairo.get(), *basePicture);
-    cairo_set_operator(cairo.get(), CAIRO_OPERATOR_OVER);
-    for (std::size_t i = 0; i < boxes.size() && i < wheels.size(); ++i) {
-      if (Overlap(boxes[i], box)) Lay(cairo.get(), *pictures.Wheel(i, wheels[i], painting));
-    }
-    for (const std::shared_ptr<const Picture>& line : pictures.Lines(painting)) {
-      if (Overlap(line->box, box)) Lay(cairo.get(), *line);
-    }
-    cairo_restore(cairo.get());
-  }
-  cairo_surface_flush(face.image.get());
-  return cairo_surface_status(face.image.get()) == CAIRO_STATUS_SUCCESS
-             ? TextureNodeOf(face.image.get(), canvas)
-             : nullptr;
 }
 
 }  // namespace
@@ -411,8 +336,7 @@ void ComposedFace::Snapshot(GtkSnapshot* snapshot, const FaceCanvas& canvas, Cou
   // The same face keeps its node, which GTK then knows needs no drawing.
   if (shown_->node == nullptr || shown_->base != base || shown_->wheels != wheels) {
     LazyPainting painting(look, state);
-    shown_->node = canvas.cairoNode ? RecordedNode(*pictures_, base, wheels, painting)
-                                    : MendedNode(*pictures_, shown_->face, base, wheels, painting);
+    shown_->node = RecordedNode(*pictures_, base, wheels, painting);
     shown_->base = base;
     shown_->wheels = std::move(wheels);
   }

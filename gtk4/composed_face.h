@@ -5,10 +5,8 @@
 //
 // Counters that look alike share those pictures: the base of a look with each sign it has shown,
 // its lines, and each wheel at each position it has stood at are painted once and kept while a
-// counter of that look lives. Once the wheels have turned, a step paints nothing. For GTK's cairo
-// renderer the node records the pictures, which cairo lays on one another as it draws the node;
-// for the GPU renderers the counter keeps one image, composes again only the boxes of the wheels
-// that moved, and hands it over as a texture.
+// counter of that look lives. Once the wheels have turned, a step paints nothing: the node records
+// the pictures, which cairo lays on one another as GTK draws the node.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -29,9 +27,6 @@ struct FaceCanvas {
   int height = 0;
   int scale = 1;  // device pixels per pixel
   COLORREF background = 0;
-  // Drawn by GTK's cairo renderer, which takes a recording best: GTK 4.8's cairo renderer
-  // converts every pixel of a texture to floats and back each time it draws one.
-  bool cairoNode = false;
 
   auto operator<=>(const FaceCanvas&) const = default;
 };

@@ -317,12 +317,6 @@ void ProvideLook(GdkDisplay* display) {
   g_object_set_qdata_full(G_OBJECT(display), key, provider, g_object_unref);
 }
 
-// GTK's cairo renderer takes the face as a cairo node; the others as a texture.
-bool CairoRendered(GtkWidget* widget) {
-  GtkNative* native = gtk_widget_get_native(widget);
-  return native != nullptr && GSK_IS_CAIRO_RENDERER(gtk_native_get_renderer(native));
-}
-
 void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
   TgcCounterPrivate& priv = Private(TGC_COUNTER(widget));
   const int width = gtk_widget_get_width(widget);
@@ -332,8 +326,7 @@ void tgc_counter_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
                      {.width = width,
                       .height = height,
                       .scale = gtk_widget_get_scale_factor(widget),
-                      .background = ThemeBackground(widget),
-                      .cairoNode = CairoRendered(widget)},
+                      .background = ThemeBackground(widget)},
                      priv.state);
 }
 
