@@ -41,6 +41,14 @@ pixman_image_t* PixmanImageOf(cairo_surface_t* image) {
   return made;
 }
 
+// Whether pixman composes to and from the image: it refuses images with a side of 32767 pixels
+// or more, and then draws nothing.
+bool Composable(cairo_surface_t* image) {
+  constexpr int kPixmanSides = 0x7FFF;
+  return cairo_image_surface_get_width(image) < kPixmanSides &&
+         cairo_image_surface_get_height(image) < kPixmanSides;
+}
+
 }  // namespace
 
 void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
@@ -121,12 +129,6 @@ std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& ex
   const double bottom = std::clamp(std::ceil(extents.bottom), top, height);
   return DeviceBox{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top)};
-}
-
-bool Composable(cairo_surface_t* image) {
-  constexpr int kPixmanSides = 0x7FFF;
-  return cairo_image_surface_get_width(image) < kPixmanSides &&
-         cairo_image_surface_get_height(image) < kPixmanSides;
 }
 
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {

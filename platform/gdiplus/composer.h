@@ -35,10 +35,6 @@ DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x
 // empty for extents that are not finite or reach beyond cairo's fixed-point range.
 std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents);
 
-// Whether pixman composes to and from the image: it refuses images with a side of 32767 pixels
-// or more, and then draws nothing.
-bool Composable(cairo_surface_t* image);
-
 // A target that pictures may stand in for drawing on: a 32-bit image at no device offset whose
 // clip is whole device pixels, drawn on with OVER or SOURCE, and that pixman composes to.
 struct PictureTarget {

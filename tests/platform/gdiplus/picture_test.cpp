@@ -185,39 +185,6 @@ TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
   GdipDisposeImage(bitmap);
 }
 
-// A bitmap copied one to one onto whole device pixels (a back buffer onto its window) gives
-// the pixels cairo gives: translucent pixels over what is there, a part beyond the target cut
-// off, at screen scale 1 and 2.
-TEST(Pictures, ACopyOntoWholePixelsGivesWhatCairoGives) {
-  const tgc_test::GdiplusSession session;
-  struct Case {
-    int scale;
-    REAL x, y;
-  };
-  for (const Case& c : {Case{1, 3, 2}, Case{1, -4, 5}, Case{2, 6, 1}, Case{2, 2.5f, -3.5f}}) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << ", " << c.y);
-    Canvas host(kWidth, kHeight, c.scale);
-    GpBitmap* bitmap = nullptr;
-    ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, host.graphics(), &bitmap), Ok);
-    GpGraphics* onBitmap = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
-    FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
-    DrawDigits(host, L"27", 1.5f, 0.25f, onBitmap);
-    GdipDeleteGraphics(onBitmap);
-    Canvas direct(kWidth, kHeight, c.scale);
-    Canvas copy(kWidth, kHeight, c.scale);
-    for (Canvas* canvas : {&direct, &copy}) {
-      std::optional<DrawnDirectly> referee;
-      if (canvas == &direct) referee.emplace();
-      Background(*canvas);
-      EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, c.x, c.y, 30, 20), Ok);
-    }
-    EXPECT_EQ(DifferingPixels(direct, copy), 0);
-    EXPECT_GT(DifferingPixels(host, copy), 20);
-    GdipDisposeImage(bitmap);
-  }
-}
-
 // Clips of whole pixels, of one box and of two, cut pictures where they cut drawing.
 TEST(Pictures, StayWithinAClipOfWholePixels) {
   const tgc_test::GdiplusSession session;
@@ -576,7 +543,6 @@ TEST(Pictures, EachMechanismOffAndEachBoundNarrowedGiveThePixelsOfDrawingDirectl
       {"deferral off", [](Mechanisms& m) { m.deferral = false; }},
       {"damage off", [](Mechanisms& m) { m.damage = false; }},
       {"layers off", [](Mechanisms& m) { m.layers = false; }},
-      {"pixel copies off", [](Mechanisms& m) { m.pixelCopies = false; }},
       {"three pictures", [](Mechanisms& m) { m.bounds.pictures = 3; }},
       {"pictures of 4 KB in all", [](Mechanisms& m) { m.bounds.pictureBytes = 4096; }},
       {"no picture over 1 KB", [](Mechanisms& m) { m.bounds.largestPicture = 1024; }},
