@@ -38,7 +38,7 @@ std::optional<detail::Described> DescribeFill(GpGraphics& graphics, const GpBrus
   std::optional<detail::Described> described = detail::Describe<detail::FillKey>(
       *box, std::move(path), matrix, cairo_get_fill_rule(cairo), cairo_get_antialias(cairo), scale,
       solid != nullptr ? solid->color : ARGB{0},
-      gradient != nullptr ? std::optional(*gradient) : std::nullopt);
+      gradient != nullptr ? std::optional(*gradient) : std::nullopt, *box);
   described->fromOrigin = gradient != nullptr;
   return described;
 }
@@ -154,7 +154,7 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
     if (!box) return std::nullopt;
     return detail::Describe<detail::StrokeKey>(*box, std::move(path), lineWidth,
                                                cairo_get_line_cap(cairo),
-                                               cairo_get_antialias(cairo), scale, color);
+                                               cairo_get_antialias(cairo), scale, color, *box);
   };
   return detail::DrawThroughDoor(*graphics, {describe, [&](cairo_t* on) {
                                                PatternPtr pattern = SolidPattern(color);

@@ -127,7 +127,7 @@ std::optional<detail::Described> DescribeCopy(GpGraphics& graphics, const GpImag
       *box, detail::CopyKey{*content, cairo_image_surface_get_width(image.surface.get()),
                             cairo_image_surface_get_height(image.surface.get()),
                             DeviceScaleOf(image.surface.get()), destination, source, filter, matrix,
-                            cairo_get_antialias(cairo), scale});
+                            cairo_get_antialias(cairo), scale, *box});
 }
 
 // Copies the source rectangle of the image onto the destination rectangle of `cairo`, the

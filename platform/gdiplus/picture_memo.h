@@ -97,8 +97,10 @@ struct ContentKey {
   void AddTo(KeyHash& hash) const;
 };
 
-// A fill is the same when its path, matrix, fill rule, antialiasing, target scale and brush
-// are; path gradients are made for the device they fill and are never remembered.
+// A fill is the same when its path, matrix, fill rule, antialiasing, target scale, brush and
+// box are; path gradients are made for the device they fill and are never remembered. The box
+// is in the key of every drawing whose box the target's edges cut: the same fill on a smaller
+// target has a smaller picture.
 struct FillKey {
   PathKey path;
   cairo_matrix_t matrix;
@@ -107,12 +109,13 @@ struct FillKey {
   double scale;
   ARGB color;                            // of a solid brush
   std::optional<LineGradient> gradient;  // of a line gradient brush instead
+  DeviceBox box;
   bool operator==(const FillKey& other) const;
   void AddTo(KeyHash& hash) const;
 };
 
 // A stroke, one straight line set in device space with its line width and butt caps, is the
-// same when its path, width, cap, antialiasing, target scale and colour are.
+// same when its path, width, cap, antialiasing, target scale, colour and box are.
 struct StrokeKey {
   PathKey path;
   double width;
@@ -120,6 +123,7 @@ struct StrokeKey {
   cairo_antialias_t antialias;
   double scale;
   ARGB color;
+  DeviceBox box;
   bool operator==(const StrokeKey& other) const;
   void AddTo(KeyHash& hash) const;
 };
@@ -147,7 +151,7 @@ struct StringKey {
 };
 
 // A copy of a bitmap whose content is known is the same when that content and its size, the
-// rectangles, the filter, the matrix, antialiasing and the target scale are.
+// rectangles, the filter, the matrix, antialiasing, the target scale and the box are.
 struct CopyKey {
   ContentKey content;
   int width, height;  // the bitmap's device pixels
@@ -157,6 +161,7 @@ struct CopyKey {
   cairo_matrix_t matrix;
   cairo_antialias_t antialias;
   double scale;
+  DeviceBox box;
   bool operator==(const CopyKey& other) const;
   void AddTo(KeyHash& hash) const;
 };

@@ -225,6 +225,58 @@ TEST(Pictures, StayWithinAClipOfWholePixels) {
   }
 }
 
+// A drawing made first on a narrower bitmap, where its picture is cut at the bitmap's edge,
+// comes out whole on a wider one.
+TEST(Pictures, ADrawingCutByANarrowerTargetFirstComesOutWhole) {
+  const tgc_test::GdiplusSession session;
+  Canvas canvas(kWidth, kHeight);
+  GpBitmap* digits = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, canvas.graphics(), &digits), Ok);
+  GpGraphics* onDigits = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(digits, &onDigits), Ok);
+  DrawDigits(canvas, L"42", 1.5f, 0.25f, onDigits);
+  GdipDeleteGraphics(onDigits);
+  struct Case {
+    const char* name;
+    std::function<void(GpGraphics*)> draw;
+  };
+  const Case cases[] = {
+      {"fill",
+       [](GpGraphics* g) {
+         FillRoundedBandOn(g, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+       }},
+      {"line", [&](GpGraphics* g) { DrawLine(canvas, SmoothingModeHighQuality, 0xC0204080, g); }},
+      {"copy",
+       [&](GpGraphics* g) { EXPECT_EQ(GdipDrawImageRect(g, digits, 2.5f, 1.75f, 30, 20), Ok); }},
+  };
+  // On a bitmap of the canvas's size, after drawing on one 15 pixels wide.
+  auto drawn = [&](Canvas& result, const Case& c) {
+    for (int width : {15, kWidth}) {
+      GpBitmap* bitmap = nullptr;
+      ASSERT_EQ(GdipCreateBitmapFromGraphics(width, kHeight, canvas.graphics(), &bitmap), Ok);
+      GpGraphics* onBitmap = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+      c.draw(onBitmap);
+      GdipDeleteGraphics(onBitmap);
+      if (width == kWidth) result.CopyFrom(bitmap);
+      GdipDisposeImage(bitmap);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas direct(kWidth, kHeight);
+    {
+      const DrawnDirectly referee;
+      drawn(direct, c);
+    }
+    Canvas remembered(kWidth, kHeight);
+    drawn(remembered, c);
+    EXPECT_GT(direct.InkBox().right, 15);  // the drawing reaches beyond the narrower bitmap
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+  }
+  GdipDisposeImage(digits);
+}
+
 // Pictures laid on a bitmap reach its pixels before anything reads them: a copy of it from a
 // picture and one drawn directly show the same digits, whichever comes first.
 TEST(Pictures, EveryCopyOfABitmapShowsThePicturesLaidOnIt) {
