@@ -61,6 +61,8 @@ struct Described {
   // Rasterised from the target's own origin: pixman evaluates a gradient from where the image
   // it fills begins, and only at the same origin gives the same levels as filling the target.
   bool fromOrigin = false;
+  // A fill or line of an opaque colour, laid as cairo fills with one (Laying::OpaqueColour).
+  bool opaqueColour = false;
 };
 
 template <typename Key, typename... Fields>

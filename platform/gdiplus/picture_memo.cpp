@@ -56,7 +56,7 @@ void ContentKey::AddTo(KeyHash& hash) const {
   hash.Add(steps.size());
   for (const ContentStep& step : steps) {
     hash.Add(step.box);
-    hash.Add(step.op);
+    hash.Add(step.laying);
     hash.Add(step.serial);
   }
 }
@@ -171,11 +171,18 @@ void PictureMemo::Bound(const Testing::Mechanisms::Bounds& bounds) {
   pictures_.SetBounds(MemoBounds(bounds));
 }
 
-const Picture& PictureMemo::Add(PictureKey key, SurfacePtr image) {
+Laying LayingOf(const Picture& picture, cairo_operator_t op) {
+  if (picture.opaque || (op == CAIRO_OPERATOR_SOURCE && !picture.opaqueColour)) {
+    return Laying::Source;
+  }
+  return picture.opaqueColour ? Laying::OpaqueColour : Laying::Over;
+}
+
+const Picture& PictureMemo::Add(PictureKey key, SurfacePtr image, bool opaqueColour) {
   const std::size_t bytes = BoxBytes(WholeOf(image.get()));
   const bool opaque = Opaque(image.get());
-  return pictures_.Add(std::move(key), Picture{std::move(image), bytes, opaque, ++lastSerial_},
-                       bytes);
+  return pictures_.Add(
+      std::move(key), Picture{std::move(image), bytes, opaque, opaqueColour, ++lastSerial_}, bytes);
 }
 
 }  // namespace Gdiplus::detail

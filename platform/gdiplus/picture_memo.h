@@ -85,7 +85,7 @@ class PathKey {
 // A picture laid on a bitmap, by the number its picture was given, in its place.
 struct ContentStep {
   DeviceBox box;
-  cairo_operator_t op;
+  Laying laying;
   std::uint64_t serial;
   bool operator==(const ContentStep&) const = default;
 };
@@ -186,11 +186,16 @@ struct PictureKeyHash {
 struct Picture {
   SurfacePtr image;  // at the target's device scale, no device offset
   std::size_t bytes;
-  bool opaque;  // in every pixel: laid over anything, it is a copy
+  bool opaque;        // in every pixel: laid over anything, it is a copy
+  bool opaqueColour;  // a fill or line of an opaque colour (Laying::OpaqueColour)
   // Never given to another picture, so that it names these pixels in what a bitmap holds far
   // more briefly than the key does; a picture made again under its key gets a new one.
   std::uint64_t serial;
 };
+
+// How the picture is laid on a target drawn on with `op` (OVER or SOURCE): an opaque one is
+// copied, which is cheaper.
+Laying LayingOf(const Picture& picture, cairo_operator_t op);
 
 // Bounded (Mechanisms::Bounds): by default at most 1024 pictures and 32 MB of pixels, the
 // least recently used going first. Pictures are not graphics objects of the program and are
@@ -203,7 +208,7 @@ class PictureMemo {
   // The picture remembered for the key, now the most recently used; null when there is none.
   const Picture* Find(const PictureKey& key) { return pictures_.Find(key); }
   // Keeps the image, which no one draws on any more, as the picture of the key.
-  const Picture& Add(PictureKey key, SurfacePtr image);
+  const Picture& Add(PictureKey key, SurfacePtr image, bool opaqueColour);
   std::size_t Size() const { return pictures_.Size(); }
 
  private:

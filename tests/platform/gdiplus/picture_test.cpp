@@ -520,6 +520,74 @@ TEST(Pictures, DrawingsBeyondTheBoundAreDrawnAgainRightly) {
   }
 }
 
+// Partly covered pixels over every grey level take the level drawing gives, to the last step:
+// cairo fills with an opaque colour by its own rounding, and with a translucent one otherwise
+// on an image it knows to be transparent (as a new picture is) than on one holding pixels.
+TEST(Pictures, PartlyCoveredPixelsOverEveryLevelComeOutAsDrawn) {
+  const tgc_test::GdiplusSession session;
+  struct Case {
+    const char* name;
+    ARGB alpha;
+    bool line;
+  };
+  const Case cases[] = {
+      {"opaque fill", 0xFF, false},
+      {"opaque line", 0xFF, true},
+      {"translucent fill", 0x25, false},
+      {"translucent line", 0x25, true},
+  };
+  // Each pixel of the canvas at another grey level, written as a caller's own drawing would.
+  auto greys = [](Canvas& canvas) {
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
+      for (int x = 0; x < kWidth; ++x) row[x] = 0xFF000000u | 0x010101u * ((x + kWidth * y) % 256);
+    }
+    cairo_surface_mark_dirty(surface);
+  };
+  // Sixteen upright bars or lines 1.5 wide, each a sixteenth of a pixel further into its pixel.
+  auto bars = [](Canvas& canvas, ARGB color, bool line) {
+    GdipSetSmoothingMode(canvas.graphics(), SmoothingModeAntiAlias);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(color, &brush);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(color, 1.5f, UnitWorld, &pen);
+    for (int i = 0; i < 16; ++i) {
+      const REAL x = 1.0f + 2.4f * i + i / 16.0f;
+      if (line) {
+        EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, x, 0.5f, x, kHeight - 0.5f), Ok);
+      } else {
+        EXPECT_EQ(
+            GdipFillRectangle(canvas.graphics(), brush, x - 0.75f, 0.5f, 1.5f, kHeight - 1.0f), Ok);
+      }
+    }
+    GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+  };
+  for (const Case& c : cases) {
+    // The rounding shows in a few pixels of a few thousand: several colours each.
+    for (ARGB level = 0x10; level < 0x100; level += 0x1C) {
+      const ARGB color = c.alpha << 24 | 0x010101u * level;
+      SCOPED_TRACE(testing::Message() << c.name << " " << std::hex << color);
+      Canvas direct(kWidth, kHeight);
+      greys(direct);
+      {
+        const DrawnDirectly referee;
+        bars(direct, color, c.line);
+      }
+      for (int round = 0; round < 2; ++round) {
+        Canvas remembered(kWidth, kHeight);
+        greys(remembered);
+        bars(remembered, color, c.line);
+        EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+      }
+    }
+  }
+}
+
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   const tgc_test::GdiplusSession session;
   Canvas first(kWidth, kHeight);
