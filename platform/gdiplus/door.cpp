@@ -97,8 +97,8 @@ bool LayRemembered(GpGraphics& graphics, const PictureTarget& target, Described 
 }  // namespace
 
 Status DrawThroughDoor(GpGraphics& graphics, const Recipe& recipe) {
-  cairo_surface_t* target = cairo_get_target(graphics.cairo);
-  if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE) HoldsPixels(target);
+  cairo_surface_t* surface = cairo_get_target(graphics.cairo);
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) HoldsPixels(surface);
   if (TheSession().mechanisms.memo) {
     if (const PictureTarget* target = Gdiplus::PictureTargetOf(graphics)) {
       if (std::optional<Described> described = recipe.describe(*target)) {
