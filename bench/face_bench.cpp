@@ -495,7 +495,6 @@ constexpr Ablation kAblations[] = {
     {"deferral off", [](Testing::Mechanisms& m) { m.deferral = false; }},
     {"damage off", [](Testing::Mechanisms& m) { m.damage = false; }},
     {"layers off", [](Testing::Mechanisms& m) { m.layers = false; }},
-    {"pixel copies off", [](Testing::Mechanisms& m) { m.pixelCopies = false; }},
     {"all off", [](Testing::Mechanisms& m) { m = Testing::Mechanisms::AllOff(); }},
 };
 

@@ -29,13 +29,12 @@ void BitmapContent::Lay(const Picture& picture, const PictureTarget& target, con
   const SurfacePtr image = Hold(picture.image.get());
   const std::size_t bytes = picture.bytes;
   const std::uint64_t serial = picture.serial;
-  // Over the target, an opaque picture gives its own pixels: copying them is cheaper.
-  const cairo_operator_t op = picture.opaque ? CAIRO_OPERATOR_SOURCE : target.op;
+  const Laying laying = LayingOf(picture, target.op);
   // An opaque picture over the whole image leaves nothing of what was there before.
   const bool replaces = picture.opaque && target.unclipped && box == WholeOf(image_);
   if (known_ && (!target.unclipped || key_.steps.size() >= bounds.contentSteps)) Forget();
   if (!known_ && !replaces) {
-    Compose(image_, image.get(), box, op, target.clip);
+    Compose(image_, image.get(), box, laying, target.clip);
     return;
   }
   if (replaces) {
@@ -45,9 +44,9 @@ void BitmapContent::Lay(const Picture& picture, const PictureTarget& target, con
     owedReplace_ = true;
   }
   if (owedBytes_ + bytes > bounds.owedBytes) Settle();
-  owed_.push_back({Hold(image.get()), box, op});
+  owed_.push_back({Hold(image.get()), box, laying});
   owedBytes_ += bytes;
-  key_.steps.push_back({box, op, serial});
+  key_.steps.push_back({box, laying, serial});
   if (owedReplace_ && layers_ + 1 == owed_.size() && 2 * bytes >= BoxBytes(WholeOf(image_))) {
     layers_ = owed_.size();
     layersKey_ = key_;
@@ -64,12 +63,12 @@ void BitmapContent::Settle() {
   std::size_t first = 0;
   if (!within.empty()) {
     if (const Picture* layers = LayersPicture()) {
-      Compose(image_, layers->image.get(), whole, CAIRO_OPERATOR_SOURCE, within);
+      Compose(image_, layers->image.get(), whole, Laying::Source, within);
       first = layers_;
     }
   }
   for (std::size_t i = first; i < owed_.size(); ++i) {
-    Compose(image_, owed_[i].picture.get(), owed_[i].box, owed_[i].op, within);
+    Compose(image_, owed_[i].picture.get(), owed_[i].box, owed_[i].laying, within);
   }
   if (owedReplace_) {
     laid_ = std::move(owed_);
@@ -134,10 +133,10 @@ const Picture* BitmapContent::LayersPicture() {
   SurfacePtr image = NewImage(whole);
   if (image == nullptr) return nullptr;
   for (std::size_t i = 0; i < layers_; ++i) {
-    Compose(image.get(), owed_[i].picture.get(), owed_[i].box, owed_[i].op, {whole});
+    Compose(image.get(), owed_[i].picture.get(), owed_[i].box, owed_[i].laying, {whole});
   }
   cairo_surface_flush(image.get());
-  return &session.pictures.Add(std::move(key), std::move(image));
+  return &session.pictures.Add(std::move(key), std::move(image), false);
 }
 
 // Lays on what the bitmap owes before something draws on it directly. What it holds follows
@@ -155,16 +154,16 @@ void BitmapContent::SettleAsOne() {
   PictureKey key(
       WholeKey{WholeKey::Kind::United, key_, whole.width, whole.height, DeviceScaleOf(image_)});
   if (const Picture* found = session.pictures.Find(key)) {
-    Compose(image_, found->image.get(), whole, CAIRO_OPERATOR_SOURCE, {whole});
+    Compose(image_, found->image.get(), whole, Laying::Source, {whole});
     ClearOwed();
     return;
   }
   Settle();
   SurfacePtr image = NewImage(whole);
   if (image == nullptr) return;
-  Compose(image.get(), image_, whole, CAIRO_OPERATOR_SOURCE, {whole});
+  Compose(image.get(), image_, whole, Laying::Source, {whole});
   cairo_surface_flush(image.get());
-  session.pictures.Add(std::move(key), std::move(image));
+  session.pictures.Add(std::move(key), std::move(image), false);
 }
 
 }  // namespace Gdiplus::detail

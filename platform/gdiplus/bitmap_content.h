@@ -65,9 +65,9 @@ class BitmapContent : public std::enable_shared_from_this<BitmapContent> {
   struct Laid {
     SurfacePtr picture;
     DeviceBox box;
-    cairo_operator_t op;
+    Laying laying;
     bool operator==(const Laid& other) const {
-      return picture == other.picture && box == other.box && op == other.op;
+      return picture == other.picture && box == other.box && laying == other.laying;
     }
   };
 

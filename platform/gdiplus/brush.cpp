@@ -38,8 +38,9 @@ std::optional<detail::Described> DescribeFill(GpGraphics& graphics, const GpBrus
   std::optional<detail::Described> described = detail::Describe<detail::FillKey>(
       *box, std::move(path), matrix, cairo_get_fill_rule(cairo), cairo_get_antialias(cairo), scale,
       solid != nullptr ? solid->color : ARGB{0},
-      gradient != nullptr ? std::optional(*gradient) : std::nullopt);
+      gradient != nullptr ? std::optional(*gradient) : std::nullopt, *box);
   described->fromOrigin = gradient != nullptr;
+  described->opaqueColour = solid != nullptr && solid->color >> 24 == 0xFF;
   return described;
 }
 
@@ -152,9 +153,11 @@ Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2,
     const std::optional<detail::DeviceBox> box = detail::BoxWithinTarget(
         cairo, {x1 * scale - reach, y1 * scale - reach, x2 * scale + reach, y2 * scale + reach});
     if (!box) return std::nullopt;
-    return detail::Describe<detail::StrokeKey>(*box, std::move(path), lineWidth,
-                                               cairo_get_line_cap(cairo),
-                                               cairo_get_antialias(cairo), scale, color);
+    std::optional<detail::Described> described = detail::Describe<detail::StrokeKey>(
+        *box, std::move(path), lineWidth, cairo_get_line_cap(cairo), cairo_get_antialias(cairo),
+        scale, color, *box);
+    described->opaqueColour = color >> 24 == 0xFF;
+    return described;
   };
   return detail::DrawThroughDoor(*graphics, {describe, [&](cairo_t* on) {
                                                PatternPtr pattern = SolidPattern(color);

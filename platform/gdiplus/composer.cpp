@@ -41,21 +41,73 @@ pixman_image_t* PixmanImageOf(cairo_surface_t* image) {
   return made;
 }
 
+// Whether pixman composes to and from the image: it refuses images with a side of 32767 pixels
+// or more, and then draws nothing.
+bool Composable(cairo_surface_t* image) {
+  constexpr int kPixmanSides = 0x7FFF;
+  return cairo_image_surface_get_width(image) < kPixmanSides &&
+         cairo_image_surface_get_height(image) < kPixmanSides;
+}
+
+// A channel times a factor, both 0..255, rounded as cairo rounds when it fills with a colour.
+std::uint32_t CairoProduct(std::uint32_t channel, std::uint32_t factor) {
+  const std::uint32_t t = channel * factor + 0x7F;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Lays the picture's pixels from (x, y) on the target's from (left, top), `width` x `height`,
+// as cairo fills with an opaque colour (Laying::OpaqueColour): a pixel the picture does not
+// cover stays, one it covers wholly takes the colour, and one it covers partly is the picture
+// plus the pixel times what the coverage leaves, each channel at most 255.
+void LayOpaqueColour(pixman_image_t* target, pixman_image_t* picture, int x, int y, int left,
+                     int top, int width, int height) {
+  const int targetStride = pixman_image_get_stride(target) / 4;
+  const int pictureStride = pixman_image_get_stride(picture) / 4;
+  std::uint32_t* targetRow = pixman_image_get_data(target) + top * targetStride + left;
+  const std::uint32_t* pictureRow = pixman_image_get_data(picture) + y * pictureStride + x;
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      const std::uint32_t laid = pictureRow[column];
+      const std::uint32_t coverage = laid >> 24;
+      if (coverage == 0) continue;
+      std::uint32_t& pixel = targetRow[column];
+      if (coverage == 0xFF) {
+        pixel = laid;
+        continue;
+      }
+      std::uint32_t mixed = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t channel =
+            ((laid >> shift) & 0xFF) + CairoProduct((pixel >> shift) & 0xFF, 0xFF - coverage);
+        mixed |= std::min(channel, 0xFFu) << shift;
+      }
+      pixel = mixed;
+    }
+    targetRow += targetStride;
+    pictureRow += pictureStride;
+  }
+}
+
 }  // namespace
 
-void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
-             cairo_operator_t op, const std::vector<DeviceBox>& clip) {
+void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box, Laying laying,
+             const std::vector<DeviceBox>& clip) {
   cairo_surface_flush(target);
   pixman_image_t* destination = PixmanImageOf(target);
   pixman_image_t* source = PixmanImageOf(picture);
   if (destination == nullptr || source == nullptr) return;
-  const pixman_op_t pixmanOp = op == CAIRO_OPERATOR_SOURCE ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+  const pixman_op_t pixmanOp = laying == Laying::Source ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
   for (const DeviceBox& within : clip) {
     const int left = std::max(box.x, within.x);
     const int top = std::max(box.y, within.y);
     const int right = std::min(box.x + box.width, within.x + within.width);
     const int bottom = std::min(box.y + box.height, within.y + within.height);
     if (right <= left || bottom <= top) continue;
+    if (laying == Laying::OpaqueColour) {
+      LayOpaqueColour(destination, source, left - box.x, top - box.y, left, top, right - left,
+                      bottom - top);
+      continue;
+    }
     pixman_image_composite32(pixmanOp, source, nullptr, destination, left - box.x, top - box.y, 0,
                              0, left, top, right - left, bottom - top);
   }
@@ -121,12 +173,6 @@ std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& ex
   const double bottom = std::clamp(std::ceil(extents.bottom), top, height);
   return DeviceBox{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                    static_cast<int>(bottom - top)};
-}
-
-bool Composable(cairo_surface_t* image) {
-  constexpr int kPixmanSides = 0x7FFF;
-  return cairo_image_surface_get_width(image) < kPixmanSides &&
-         cairo_image_surface_get_height(image) < kPixmanSides;
 }
 
 std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo) {

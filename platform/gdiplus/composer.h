@@ -35,10 +35,6 @@ DeviceExtents MappedExtents(const cairo_matrix_t& matrix, double scale, double x
 // empty for extents that are not finite or reach beyond cairo's fixed-point range.
 std::optional<DeviceBox> BoxWithinTarget(cairo_t* cairo, const DeviceExtents& extents);
 
-// Whether pixman composes to and from the image: it refuses images with a side of 32767 pixels
-// or more, and then draws nothing.
-bool Composable(cairo_surface_t* image);
-
 // A target that pictures may stand in for drawing on: a 32-bit image at no device offset whose
 // clip is whole device pixels, drawn on with OVER or SOURCE, and that pixman composes to.
 struct PictureTarget {
@@ -52,11 +48,22 @@ std::optional<PictureTarget> PictureTargetOf(cairo_t* cairo);
 // The target of a new context on a 32-bit image at no device offset: unclipped, with OVER.
 PictureTarget NewContextTarget(cairo_surface_t* image);
 
+// How a picture is laid on what the target holds.
+enum class Laying {
+  Over,    // composed over it by pixman, as cairo composes a translucent drawing
+  Source,  // in its place
+  // A fill or line of an opaque colour: cairo moves each pixel towards the colour by its
+  // coverage, rounding each product from 127/255 where pixman rounds from 128/255. Its picture
+  // holds the colour times the coverage and the coverage as alpha, so laying it as cairo
+  // moves a pixel gives the pixel that drawing gives.
+  OpaqueColour,
+};
+
 // Composes the picture onto the target with its first pixel on (box.x, box.y), within the
 // clip's boxes: what cairo does for a fill of whole device pixels from a surface at a whole
-// offset, without its state, path and pattern around it. `op` is OVER or SOURCE.
-void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box,
-             cairo_operator_t op, const std::vector<DeviceBox>& clip);
+// offset, without its state, path and pattern around it.
+void Compose(cairo_surface_t* target, cairo_surface_t* picture, const DeviceBox& box, Laying laying,
+             const std::vector<DeviceBox>& clip);
 
 // Whether every pixel of the image is opaque: laid over anything, it is a copy.
 bool Opaque(cairo_surface_t* image);

@@ -11,6 +11,15 @@ namespace {
 
 using PathPtr = std::unique_ptr<cairo_path_t, decltype(&cairo_path_destroy)>;
 
+// Tells cairo that the image may hold pixels. On an image it knows to be transparent, cairo
+// draws a translucent colour or an image by another rounding than over pixels (it moves each
+// pixel towards the source instead of composing the source over it); pictures are drawn and laid
+// as over pixels, so every image drawn on is drawn on as one that holds them.
+void HoldsPixels(cairo_surface_t* image) {
+  cairo_surface_flush(image);
+  cairo_surface_mark_dirty(image);
+}
+
 // Lays what the bitmap owes before it is read.
 void SettleRead(const GpImage* reads) {
   if (reads != nullptr && reads->content != nullptr) reads->content->Settle();
@@ -25,6 +34,7 @@ SurfacePtr Rasterise(cairo_t* cairo, const DeviceBox& box, bool fromOrigin, doub
       fromOrigin ? DeviceBox{0, 0, box.x + box.width, box.y + box.height} : box;
   SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, drawnBox.width, drawnBox.height),
                    cairo_surface_destroy);
+  HoldsPixels(image.get());
   cairo_surface_set_device_scale(image.get(), scale, scale);
   cairo_surface_set_device_offset(image.get(), -drawnBox.x, -drawnBox.y);
   const CairoPtr picture(cairo_create(image.get()), cairo_destroy);
@@ -50,7 +60,7 @@ SurfacePtr Rasterise(cairo_t* cairo, const DeviceBox& box, bool fromOrigin, doub
                    cairo_surface_destroy);
   cairo_surface_set_device_scale(boxed.get(), scale, scale);
   Compose(boxed.get(), image.get(), {-box.x, -box.y, drawnBox.width, drawnBox.height},
-          CAIRO_OPERATOR_SOURCE, {{0, 0, box.width, box.height}});
+          Laying::Source, {{0, 0, box.width, box.height}});
   cairo_surface_flush(boxed.get());
   return boxed;
 }
@@ -72,13 +82,14 @@ bool LayRemembered(GpGraphics& graphics, const PictureTarget& target, Described 
   if (found == nullptr) {
     SurfacePtr image = Rasterise(graphics.cairo, box, described.fromOrigin, target.scale, recipe);
     if (image == nullptr) return false;
-    found = &session.pictures.Add(std::move(described.key), std::move(image));
+    found =
+        &session.pictures.Add(std::move(described.key), std::move(image), described.opaqueColour);
   }
   if (graphics.content != nullptr) {
     graphics.content->Lay(*found, target, box);
   } else {
-    const cairo_operator_t op = found->opaque ? CAIRO_OPERATOR_SOURCE : target.op;
-    Compose(cairo_get_target(graphics.cairo), found->image.get(), box, op, target.clip);
+    Compose(cairo_get_target(graphics.cairo), found->image.get(), box, LayingOf(*found, target.op),
+            target.clip);
   }
   return true;
 }
@@ -86,6 +97,8 @@ bool LayRemembered(GpGraphics& graphics, const PictureTarget& target, Described 
 }  // namespace
 
 Status DrawThroughDoor(GpGraphics& graphics, const Recipe& recipe) {
+  cairo_surface_t* surface = cairo_get_target(graphics.cairo);
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) HoldsPixels(surface);
   if (TheSession().mechanisms.memo) {
     if (const PictureTarget* target = Gdiplus::PictureTargetOf(graphics)) {
       if (std::optional<Described> described = recipe.describe(*target)) {

@@ -5,7 +5,10 @@
 // mask and then over the target is how pixman composes a fill or a glyph too, and pictures are
 // placed on whole device pixels, one to one, by pixman itself (composer.h). So pictures stand
 // in only on image targets whose clip is whole device pixels and whose operator is OVER or
-// SOURCE (PictureTargetOf), where no clip edge is drawn with partial coverage.
+// SOURCE (PictureTargetOf), where no clip edge is drawn with partial coverage. A fill or line of
+// an opaque colour is laid as cairo fills with one (Laying::OpaqueColour), and every image is
+// drawn on, directly or as a picture, as one that holds pixels: cairo takes other roundings on
+// an image it knows to be transparent.
 //
 // The door keeps the two rules of a bitmap whose content is known (bitmap_content.h), so that
 // no drawing function can forget them: before drawing on it directly, what it owes is laid and
@@ -61,6 +64,8 @@ struct Described {
   // Rasterised from the target's own origin: pixman evaluates a gradient from where the image
   // it fills begins, and only at the same origin gives the same levels as filling the target.
   bool fromOrigin = false;
+  // A fill or line of an opaque colour, laid as cairo fills with one (Laying::OpaqueColour).
+  bool opaqueColour = false;
 };
 
 template <typename Key, typename... Fields>

@@ -43,11 +43,10 @@ class ScopedAllocFailure {
 // way can be turned off alone, and every bound made smaller; none of it changes a pixel drawn,
 // so that drawing with everything off is the referee of drawing with everything on.
 struct Mechanisms {
-  bool memo = true;         // drawings laid on from remembered pictures
-  bool deferral = true;     // pictures laid on a bitmap owed to it until its pixels are needed
-  bool damage = true;       // a bitmap drawn again laid again only where its pictures differ
-  bool layers = true;       // several pictures laid as one remembered picture of what they make
-  bool pixelCopies = true;  // a bitmap moved by whole device pixels copied by pixman, not cairo
+  bool memo = true;      // drawings laid on from remembered pictures
+  bool deferral = true;  // pictures laid on a bitmap owed to it until its pixels are needed
+  bool damage = true;    // a bitmap drawn again laid again only where its pictures differ
+  bool layers = true;    // several pictures laid as one remembered picture of what they make
   struct Bounds {
     std::size_t pictures = 1024;
     std::size_t pictureBytes = std::size_t{32} << 20;

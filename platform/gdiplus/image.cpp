@@ -127,46 +127,13 @@ std::optional<detail::Described> DescribeCopy(GpGraphics& graphics, const GpImag
       *box, detail::CopyKey{*content, cairo_image_surface_get_width(image.surface.get()),
                             cairo_image_surface_get_height(image.surface.get()),
                             DeviceScaleOf(image.surface.get()), destination, source, filter, matrix,
-                            cairo_get_antialias(cairo), scale});
-}
-
-// Copies a whole image that lands one to one on whole device pixels of an image target (a back
-// buffer onto its window) with pixman; false, with nothing drawn, for any other copy. Moved by
-// whole pixels, every filter samples each pixel where it lies, so this is what cairo gives.
-bool CopyPixelForPixel(GpGraphics& graphics, const GpImage& image, const RectF& destination,
-                       const RectF& source) {
-  if (!detail::TheSession().mechanisms.pixelCopies) return false;
-  if (source.X != 0.0f || source.Y != 0.0f || source.Width != static_cast<REAL>(image.width) ||
-      source.Height != static_cast<REAL>(image.height) || destination.Width != source.Width ||
-      destination.Height != source.Height) {
-    return false;
-  }
-  const detail::PictureTarget* target = PictureTargetOf(graphics);
-  if (target == nullptr || DeviceScaleOf(image.surface.get()) != target->scale) return false;
-  if (!detail::Composable(image.surface.get())) return false;
-  const cairo_matrix_t& matrix = target->matrix;
-  if (matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0) return false;
-  const double x = (matrix.x0 + destination.X) * target->scale;
-  const double y = (matrix.y0 + destination.Y) * target->scale;
-  // Far beyond the target the box would not fit an int; nothing of it would show anyway.
-  if (!(std::fabs(x) < 1e9 && std::fabs(y) < 1e9) || std::floor(x) != x || std::floor(y) != y) {
-    return false;
-  }
-  detail::Compose(
-      cairo_get_target(graphics.cairo), image.surface.get(),
-      {static_cast<int>(x), static_cast<int>(y), cairo_image_surface_get_width(image.surface.get()),
-       cairo_image_surface_get_height(image.surface.get())},
-      target->op, target->clip);
-  return true;
+                            cairo_get_antialias(cairo), scale, *box});
 }
 
 // Copies the source rectangle of the image onto the destination rectangle of `cairo`, the
 // graphics' own context or a picture's.
-Status Copy(GpGraphics& graphics, cairo_t* cairo, const GpImage& image, const RectF& destination,
-            const RectF& source, cairo_filter_t filter) {
-  if (cairo == graphics.cairo && CopyPixelForPixel(graphics, image, destination, source)) {
-    return Ok;
-  }
+Status Copy(cairo_t* cairo, const GpImage& image, const RectF& destination, const RectF& source,
+            cairo_filter_t filter) {
   double left = destination.X, top = destination.Y;
   double right = left + destination.Width, bottom = top + destination.Height;
   // Copying an image over the target leaves the target as it was wherever the image is
@@ -316,8 +283,7 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
       {[&](const detail::PictureTarget& target) {
          return DescribeCopy(*graphics, *image, destination, source, filter, target);
        },
-       [&](cairo_t* on) { return Copy(*graphics, on, *image, destination, source, filter); },
-       image});
+       [&](cairo_t* on) { return Copy(on, *image, destination, source, filter); }, image});
 }
 
 Status GdipDisposeImage(GpImage* image) {

@@ -56,7 +56,7 @@ void ContentKey::AddTo(KeyHash& hash) const {
   hash.Add(steps.size());
   for (const ContentStep& step : steps) {
     hash.Add(step.box);
-    hash.Add(step.op);
+    hash.Add(step.laying);
     hash.Add(step.serial);
   }
 }
@@ -64,7 +64,7 @@ void ContentKey::AddTo(KeyHash& hash) const {
 bool FillKey::operator==(const FillKey& other) const {
   return SameBits(matrix, other.matrix) && rule == other.rule && antialias == other.antialias &&
          SameBits(scale, other.scale) && color == other.color &&
-         SameGradient(gradient, other.gradient) && path == other.path;
+         SameGradient(gradient, other.gradient) && box == other.box && path == other.path;
 }
 
 void FillKey::AddTo(KeyHash& hash) const {
@@ -79,11 +79,13 @@ void FillKey::AddTo(KeyHash& hash) const {
     hash.Add(gradient->color1);
     hash.Add(gradient->color2);
   }
+  hash.Add(box);
 }
 
 bool StrokeKey::operator==(const StrokeKey& other) const {
   return SameBits(width, other.width) && cap == other.cap && antialias == other.antialias &&
-         SameBits(scale, other.scale) && color == other.color && path == other.path;
+         SameBits(scale, other.scale) && color == other.color && box == other.box &&
+         path == other.path;
 }
 
 void StrokeKey::AddTo(KeyHash& hash) const {
@@ -93,6 +95,7 @@ void StrokeKey::AddTo(KeyHash& hash) const {
   hash.Add(antialias);
   hash.Add(scale);
   hash.Add(color);
+  hash.Add(box);
 }
 
 bool StringKey::operator==(const StringKey& other) const {
@@ -124,7 +127,7 @@ bool CopyKey::operator==(const CopyKey& other) const {
   return width == other.width && height == other.height && SameBits(imageScale, other.imageScale) &&
          SameBits(destination, other.destination) && SameBits(source, other.source) &&
          filter == other.filter && SameBits(matrix, other.matrix) && antialias == other.antialias &&
-         SameBits(scale, other.scale) && content == other.content;
+         SameBits(scale, other.scale) && box == other.box && content == other.content;
 }
 
 void CopyKey::AddTo(KeyHash& hash) const {
@@ -138,6 +141,7 @@ void CopyKey::AddTo(KeyHash& hash) const {
   hash.Add(matrix);
   hash.Add(antialias);
   hash.Add(scale);
+  hash.Add(box);
 }
 
 bool WholeKey::operator==(const WholeKey& other) const {
@@ -167,11 +171,18 @@ void PictureMemo::Bound(const Testing::Mechanisms::Bounds& bounds) {
   pictures_.SetBounds(MemoBounds(bounds));
 }
 
-const Picture& PictureMemo::Add(PictureKey key, SurfacePtr image) {
+Laying LayingOf(const Picture& picture, cairo_operator_t op) {
+  if (picture.opaque || (op == CAIRO_OPERATOR_SOURCE && !picture.opaqueColour)) {
+    return Laying::Source;
+  }
+  return picture.opaqueColour ? Laying::OpaqueColour : Laying::Over;
+}
+
+const Picture& PictureMemo::Add(PictureKey key, SurfacePtr image, bool opaqueColour) {
   const std::size_t bytes = BoxBytes(WholeOf(image.get()));
   const bool opaque = Opaque(image.get());
-  return pictures_.Add(std::move(key), Picture{std::move(image), bytes, opaque, ++lastSerial_},
-                       bytes);
+  return pictures_.Add(
+      std::move(key), Picture{std::move(image), bytes, opaque, opaqueColour, ++lastSerial_}, bytes);
 }
 
 }  // namespace Gdiplus::detail

@@ -85,7 +85,7 @@ class PathKey {
 // A picture laid on a bitmap, by the number its picture was given, in its place.
 struct ContentStep {
   DeviceBox box;
-  cairo_operator_t op;
+  Laying laying;
   std::uint64_t serial;
   bool operator==(const ContentStep&) const = default;
 };
@@ -97,8 +97,10 @@ struct ContentKey {
   void AddTo(KeyHash& hash) const;
 };
 
-// A fill is the same when its path, matrix, fill rule, antialiasing, target scale and brush
-// are; path gradients are made for the device they fill and are never remembered.
+// A fill is the same when its path, matrix, fill rule, antialiasing, target scale, brush and
+// box are; path gradients are made for the device they fill and are never remembered. The box
+// is in the key of every drawing whose box the target's edges cut: the same fill on a smaller
+// target has a smaller picture.
 struct FillKey {
   PathKey path;
   cairo_matrix_t matrix;
@@ -107,12 +109,13 @@ struct FillKey {
   double scale;
   ARGB color;                            // of a solid brush
   std::optional<LineGradient> gradient;  // of a line gradient brush instead
+  DeviceBox box;
   bool operator==(const FillKey& other) const;
   void AddTo(KeyHash& hash) const;
 };
 
 // A stroke, one straight line set in device space with its line width and butt caps, is the
-// same when its path, width, cap, antialiasing, target scale and colour are.
+// same when its path, width, cap, antialiasing, target scale, colour and box are.
 struct StrokeKey {
   PathKey path;
   double width;
@@ -120,6 +123,7 @@ struct StrokeKey {
   cairo_antialias_t antialias;
   double scale;
   ARGB color;
+  DeviceBox box;
   bool operator==(const StrokeKey& other) const;
   void AddTo(KeyHash& hash) const;
 };
@@ -147,7 +151,7 @@ struct StringKey {
 };
 
 // A copy of a bitmap whose content is known is the same when that content and its size, the
-// rectangles, the filter, the matrix, antialiasing and the target scale are.
+// rectangles, the filter, the matrix, antialiasing, the target scale and the box are.
 struct CopyKey {
   ContentKey content;
   int width, height;  // the bitmap's device pixels
@@ -157,6 +161,7 @@ struct CopyKey {
   cairo_matrix_t matrix;
   cairo_antialias_t antialias;
   double scale;
+  DeviceBox box;
   bool operator==(const CopyKey& other) const;
   void AddTo(KeyHash& hash) const;
 };
@@ -181,11 +186,16 @@ struct PictureKeyHash {
 struct Picture {
   SurfacePtr image;  // at the target's device scale, no device offset
   std::size_t bytes;
-  bool opaque;  // in every pixel: laid over anything, it is a copy
+  bool opaque;        // in every pixel: laid over anything, it is a copy
+  bool opaqueColour;  // a fill or line of an opaque colour (Laying::OpaqueColour)
   // Never given to another picture, so that it names these pixels in what a bitmap holds far
   // more briefly than the key does; a picture made again under its key gets a new one.
   std::uint64_t serial;
 };
+
+// How the picture is laid on a target drawn on with `op` (OVER or SOURCE): an opaque one is
+// copied, which is cheaper.
+Laying LayingOf(const Picture& picture, cairo_operator_t op);
 
 // Bounded (Mechanisms::Bounds): by default at most 1024 pictures and 32 MB of pixels, the
 // least recently used going first. Pictures are not graphics objects of the program and are
@@ -198,7 +208,7 @@ class PictureMemo {
   // The picture remembered for the key, now the most recently used; null when there is none.
   const Picture* Find(const PictureKey& key) { return pictures_.Find(key); }
   // Keeps the image, which no one draws on any more, as the picture of the key.
-  const Picture& Add(PictureKey key, SurfacePtr image);
+  const Picture& Add(PictureKey key, SurfacePtr image, bool opaqueColour);
   std::size_t Size() const { return pictures_.Size(); }
 
  private:

@@ -36,7 +36,7 @@ namespace Gdiplus::Testing {
 
 Mechanisms Mechanisms::AllOff() {
   Mechanisms off;
-  off.memo = off.deferral = off.damage = off.layers = off.pixelCopies = false;
+  off.memo = off.deferral = off.damage = off.layers = false;
   return off;
 }
 

@@ -185,39 +185,6 @@ TEST(Pictures, ACopyOfABitmapShowsWhatIsOnItNow) {
   GdipDisposeImage(bitmap);
 }
 
-// A bitmap copied one to one onto whole device pixels (a back buffer onto its window) gives
-// the pixels cairo gives: translucent pixels over what is there, a part beyond the target cut
-// off, at screen scale 1 and 2.
-TEST(Pictures, ACopyOntoWholePixelsGivesWhatCairoGives) {
-  const tgc_test::GdiplusSession session;
-  struct Case {
-    int scale;
-    REAL x, y;
-  };
-  for (const Case& c : {Case{1, 3, 2}, Case{1, -4, 5}, Case{2, 6, 1}, Case{2, 2.5f, -3.5f}}) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << ", " << c.y);
-    Canvas host(kWidth, kHeight, c.scale);
-    GpBitmap* bitmap = nullptr;
-    ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, host.graphics(), &bitmap), Ok);
-    GpGraphics* onBitmap = nullptr;
-    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
-    FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
-    DrawDigits(host, L"27", 1.5f, 0.25f, onBitmap);
-    GdipDeleteGraphics(onBitmap);
-    Canvas direct(kWidth, kHeight, c.scale);
-    Canvas copy(kWidth, kHeight, c.scale);
-    for (Canvas* canvas : {&direct, &copy}) {
-      std::optional<DrawnDirectly> referee;
-      if (canvas == &direct) referee.emplace();
-      Background(*canvas);
-      EXPECT_EQ(GdipDrawImageRect(canvas->graphics(), bitmap, c.x, c.y, 30, 20), Ok);
-    }
-    EXPECT_EQ(DifferingPixels(direct, copy), 0);
-    EXPECT_GT(DifferingPixels(host, copy), 20);
-    GdipDisposeImage(bitmap);
-  }
-}
-
 // Clips of whole pixels, of one box and of two, cut pictures where they cut drawing.
 TEST(Pictures, StayWithinAClipOfWholePixels) {
   const tgc_test::GdiplusSession session;
@@ -256,6 +223,58 @@ TEST(Pictures, StayWithinAClipOfWholePixels) {
       }
     }
   }
+}
+
+// A drawing made first on a narrower bitmap, where its picture is cut at the bitmap's edge,
+// comes out whole on a wider one.
+TEST(Pictures, ADrawingCutByANarrowerTargetFirstComesOutWhole) {
+  const tgc_test::GdiplusSession session;
+  Canvas canvas(kWidth, kHeight);
+  GpBitmap* digits = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(30, 20, canvas.graphics(), &digits), Ok);
+  GpGraphics* onDigits = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(digits, &onDigits), Ok);
+  DrawDigits(canvas, L"42", 1.5f, 0.25f, onDigits);
+  GdipDeleteGraphics(onDigits);
+  struct Case {
+    const char* name;
+    std::function<void(GpGraphics*)> draw;
+  };
+  const Case cases[] = {
+      {"fill",
+       [](GpGraphics* g) {
+         FillRoundedBandOn(g, SmoothingModeHighQuality, 0xFF868686, 0xFFBEBEBE);
+       }},
+      {"line", [&](GpGraphics* g) { DrawLine(canvas, SmoothingModeHighQuality, 0xC0204080, g); }},
+      {"copy",
+       [&](GpGraphics* g) { EXPECT_EQ(GdipDrawImageRect(g, digits, 2.5f, 1.75f, 30, 20), Ok); }},
+  };
+  // On a bitmap of the canvas's size, after drawing on one 15 pixels wide.
+  auto drawn = [&](Canvas& result, const Case& c) {
+    for (int width : {15, kWidth}) {
+      GpBitmap* bitmap = nullptr;
+      ASSERT_EQ(GdipCreateBitmapFromGraphics(width, kHeight, canvas.graphics(), &bitmap), Ok);
+      GpGraphics* onBitmap = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+      c.draw(onBitmap);
+      GdipDeleteGraphics(onBitmap);
+      if (width == kWidth) result.CopyFrom(bitmap);
+      GdipDisposeImage(bitmap);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas direct(kWidth, kHeight);
+    {
+      const DrawnDirectly referee;
+      drawn(direct, c);
+    }
+    Canvas remembered(kWidth, kHeight);
+    drawn(remembered, c);
+    EXPECT_GT(direct.InkBox().right, 15);  // the drawing reaches beyond the narrower bitmap
+    EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+  }
+  GdipDisposeImage(digits);
 }
 
 // Pictures laid on a bitmap reach its pixels before anything reads them: a copy of it from a
@@ -501,6 +520,74 @@ TEST(Pictures, DrawingsBeyondTheBoundAreDrawnAgainRightly) {
   }
 }
 
+// Partly covered pixels over every grey level take the level drawing gives, to the last step:
+// cairo fills with an opaque colour by its own rounding, and with a translucent one otherwise
+// on an image it knows to be transparent (as a new picture is) than on one holding pixels.
+TEST(Pictures, PartlyCoveredPixelsOverEveryLevelComeOutAsDrawn) {
+  const tgc_test::GdiplusSession session;
+  struct Case {
+    const char* name;
+    ARGB alpha;
+    bool line;
+  };
+  const Case cases[] = {
+      {"opaque fill", 0xFF, false},
+      {"opaque line", 0xFF, true},
+      {"translucent fill", 0x25, false},
+      {"translucent line", 0x25, true},
+  };
+  // Each pixel of the canvas at another grey level, written as a caller's own drawing would.
+  auto greys = [](Canvas& canvas) {
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < kHeight; ++y) {
+      auto* row =
+          reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface));
+      for (int x = 0; x < kWidth; ++x) row[x] = 0xFF000000u | 0x010101u * ((x + kWidth * y) % 256);
+    }
+    cairo_surface_mark_dirty(surface);
+  };
+  // Sixteen upright bars or lines 1.5 wide, each a sixteenth of a pixel further into its pixel.
+  auto bars = [](Canvas& canvas, ARGB color, bool line) {
+    GdipSetSmoothingMode(canvas.graphics(), SmoothingModeAntiAlias);
+    GpSolidFill* brush = nullptr;
+    GdipCreateSolidFill(color, &brush);
+    GpPen* pen = nullptr;
+    GdipCreatePen1(color, 1.5f, UnitWorld, &pen);
+    for (int i = 0; i < 16; ++i) {
+      const REAL x = 1.0f + 2.4f * i + i / 16.0f;
+      if (line) {
+        EXPECT_EQ(GdipDrawLine(canvas.graphics(), pen, x, 0.5f, x, kHeight - 0.5f), Ok);
+      } else {
+        EXPECT_EQ(
+            GdipFillRectangle(canvas.graphics(), brush, x - 0.75f, 0.5f, 1.5f, kHeight - 1.0f), Ok);
+      }
+    }
+    GdipDeletePen(pen);
+    GdipDeleteBrush(brush);
+  };
+  for (const Case& c : cases) {
+    // The rounding shows in a few pixels of a few thousand: several colours each.
+    for (ARGB level = 0x10; level < 0x100; level += 0x1C) {
+      const ARGB color = c.alpha << 24 | 0x010101u * level;
+      SCOPED_TRACE(testing::Message() << c.name << " " << std::hex << color);
+      Canvas direct(kWidth, kHeight);
+      greys(direct);
+      {
+        const DrawnDirectly referee;
+        bars(direct, color, c.line);
+      }
+      for (int round = 0; round < 2; ++round) {
+        Canvas remembered(kWidth, kHeight);
+        greys(remembered);
+        bars(remembered, color, c.line);
+        EXPECT_EQ(DifferingPixels(direct, remembered), 0) << "round " << round;
+      }
+    }
+  }
+}
+
 TEST(Pictures, AFillWhoseColoursChangedIsDrawnInItsNewColours) {
   const tgc_test::GdiplusSession session;
   Canvas first(kWidth, kHeight);
@@ -576,7 +663,6 @@ TEST(Pictures, EachMechanismOffAndEachBoundNarrowedGiveThePixelsOfDrawingDirectl
       {"deferral off", [](Mechanisms& m) { m.deferral = false; }},
       {"damage off", [](Mechanisms& m) { m.damage = false; }},
       {"layers off", [](Mechanisms& m) { m.layers = false; }},
-      {"pixel copies off", [](Mechanisms& m) { m.pixelCopies = false; }},
       {"three pictures", [](Mechanisms& m) { m.bounds.pictures = 3; }},
       {"pictures of 4 KB in all", [](Mechanisms& m) { m.bounds.pictureBytes = 4096; }},
       {"no picture over 1 KB", [](Mechanisms& m) { m.bounds.largestPicture = 1024; }},
