@@ -70,11 +70,15 @@ void LayOpaqueColour(pixman_image_t* target, pixman_image_t* picture, int x, int
       const std::uint32_t laid = pictureRow[column];
       const std::uint32_t coverage = laid >> 24;
       if (coverage == 0) continue;
-      std::uint32_t& pixel = targetRow[column];
       if (coverage == 0xFF) {
-        pixel = laid;
+        // Most of a fill covers whole pixels: the run of them is copied at once.
+        int end = column + 1;
+        while (end < width && (pictureRow[end] >> 24) == 0xFF) ++end;
+        std::copy(pictureRow + column, pictureRow + end, targetRow + column);
+        column = end - 1;
         continue;
       }
+      std::uint32_t& pixel = targetRow[column];
       std::uint32_t mixed = 0;
       for (int shift = 0; shift < 32; shift += 8) {
         const std::uint32_t channel =
