@@ -3,7 +3,8 @@
 # floor: how often it wakes (context switches of all its threads, voluntary or not) and CPU of
 # one core, over SECONDS from a second after every counter has rested. Then what one and a
 # hundred counters kept rolling cost, beside as many GtkLabels given a new number at the
-# counters' cadence (every 60 ms), over the same SECONDS from a second after the window is
+# counters' cadence (every 60 ms), and a hundred GtkPictures given the next of ten images of a
+# counter's size at that cadence, over the same SECONDS from a second after the window is
 # mapped, with GTK's default renderer (GL; on Xvfb Mesa's llvmpipe, which renders on the
 # program's own threads) and with its cairo renderer. Each program runs on a virtual display in a
 # session bus of its own, as on a desktop, and beside it the display server's CPU. Last, the
@@ -94,6 +95,7 @@ rolling() {
     measure counters "$count" rolling
     measure labels "$count" rolling
   done
+  measure pictures 100 rolling
 }
 
 where=Xvfb
