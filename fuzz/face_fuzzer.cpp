@@ -21,6 +21,7 @@
 #include "counter/counter_face.h"
 #include "counter/counter_state.h"
 #include "counter/face_layout.h"
+#include "fuzz/differential.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
@@ -41,7 +42,7 @@ bool differential = false;
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-using Pictures = std::vector<std::vector<std::uint8_t>>;
+using Pictures = std::vector<fuzz::Drawn>;
 
 bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
@@ -120,18 +121,6 @@ double StripPixels(const RectF& window) {
   return width >= 1.0 && height >= 1.0 ? width * height : 0.0;
 }
 
-// The bytes of an image surface, row by row without the stride's padding.
-std::vector<std::uint8_t> Bytes(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  std::vector<std::uint8_t> bytes(std::size_t{kWidth} * kHeight * 4);
-  for (int y = 0; y < kHeight; ++y) {
-    std::memcpy(bytes.data() + std::size_t{kWidth} * 4 * y, data + y * stride, kWidth * 4);
-  }
-  return bytes;
-}
-
 // Paints the face on `graphics`, checking that the painting leaves the live objects and the
 // context's settings as it found them.
 void Paint(const RectF& face, CounterState& state, GpGraphics* handle) {
@@ -174,7 +163,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
   Paint(face, state, direct);
   // The context goes before the cairo context it draws on.
   GdipDeleteGraphics(direct);
-  Pictures pictures{Bytes(surface.get())};
+  Pictures pictures{fuzz::DrawnOn(surface.get())};
 
   SurfacePtr windowSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight),
                            cairo_surface_destroy);
@@ -195,7 +184,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
     Paint(face, state, buffer);
     GdipDeleteGraphics(buffer);
     GdipDrawImageRect(window, backBuffer, 0.0f, 0.0f, kWidth, kHeight);
-    pictures.push_back(Bytes(windowSurface.get()));
+    pictures.push_back(fuzz::DrawnOn(windowSurface.get()));
   }
   GdipDisposeImage(backBuffer);
   GdipDeleteGraphics(window);
@@ -257,16 +246,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!differential) return 0;
   const Testing::ScopedMechanisms off(Testing::Mechanisms::AllOff());
   const Pictures direct = Run(data, size);
-  FUZZ_CHECK(remembered.size() == direct.size(), "%zu pictures remembered, %zu drawn directly",
-             remembered.size(), direct.size());
-  for (std::size_t i = 0; i < direct.size(); ++i) {
-    const auto [a, b] =
-        std::mismatch(remembered[i].begin(), remembered[i].end(), direct[i].begin());
-    FUZZ_CHECK(a == remembered[i].end(),
-               "picture %zu (0 direct, 1 and 2 through the back buffer) differs at pixel (%td, "
-               "%td): byte %u remembered, %u drawn directly",
-               i, (a - remembered[i].begin()) / 4 % kWidth,
-               (a - remembered[i].begin()) / 4 / kWidth, *a, *b);
-  }
+  fuzz::CheckDrawnAlike(remembered, direct, "0 direct, 1 and 2 through the back buffer");
   return 0;
 }

@@ -132,15 +132,6 @@ class FuzzInput {
   std::size_t size_;
 };
 
-// Whether the fuzzer was started with --differential, an argument libFuzzer leaves to the target
-// and passes on to the jobs it forks.
-inline bool DifferentialAsked(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--differential") == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace fuzz
 
 // Fails the run the way libFuzzer and the replay test both notice: a message, then abort.

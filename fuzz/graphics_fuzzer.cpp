@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/differential.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/gdiplus_testing.h"
@@ -509,26 +510,11 @@ void CheckPlainFill(GpGraphics* graphics, cairo_surface_t* surface) {
   }
 }
 
-// The bytes of an image surface, row by row without the stride's padding.
-std::vector<std::uint8_t> Bytes(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(bytes.data() + static_cast<std::size_t>(y) * width * 4, data + y * stride,
-                static_cast<std::size_t>(width) * 4);
-  }
-  return bytes;
-}
-
 // What a sequence leaves to see: the canvas, then each bitmap, read by copying it onto a surface
 // of its size (at most kComparedSide a side) through a context of its own, with the canvas's
 // transform and settings left alone.
-std::vector<std::vector<std::uint8_t>> Pictures(cairo_surface_t* canvas, const Handles& handles) {
-  std::vector<std::vector<std::uint8_t>> pictures{Bytes(canvas)};
+std::vector<fuzz::Drawn> Pictures(cairo_surface_t* canvas, const Handles& handles) {
+  std::vector<fuzz::Drawn> pictures{fuzz::DrawnOn(canvas)};
   for (GpImage* bitmap : handles.bitmaps) {
     UINT width = 0;
     UINT height = 0;
@@ -546,14 +532,14 @@ std::vector<std::vector<std::uint8_t>> Pictures(cairo_surface_t* canvas, const H
     GdipDrawImageRect(graphics, bitmap, 0.0f, 0.0f, static_cast<REAL>(width),
                       static_cast<REAL>(height));
     GdipDeleteGraphics(graphics);
-    pictures.push_back(Bytes(surface.get()));
+    pictures.push_back(fuzz::DrawnOn(surface.get()));
   }
   return pictures;
 }
 
 // Runs the sequence on a fresh canvas, checks what every run checks, and gives the pictures it
 // left before its handles went.
-std::vector<std::vector<std::uint8_t>> Run(const std::uint8_t* data, std::size_t size) {
+std::vector<fuzz::Drawn> Run(const std::uint8_t* data, std::size_t size) {
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCanvasSide, kCanvasSide),
                      cairo_surface_destroy);
   CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
@@ -567,7 +553,7 @@ std::vector<std::vector<std::uint8_t>> Run(const std::uint8_t* data, std::size_t
 
   fuzz::FuzzInput in(data, size);
   while (!in.Empty()) Step(in, handles, &deviceContext);
-  std::vector<std::vector<std::uint8_t>> pictures;
+  std::vector<fuzz::Drawn> pictures;
   if (differential) pictures = Pictures(surface.get(), handles);
   ReleaseAll(handles);
 
@@ -591,21 +577,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::vector<std::uint8_t>> remembered = Run(data, size);
+  const std::vector<fuzz::Drawn> remembered = Run(data, size);
   if (!differential) return 0;
   const Testing::ScopedMechanisms off(Testing::Mechanisms::AllOff());
-  const std::vector<std::vector<std::uint8_t>> direct = Run(data, size);
-  FUZZ_CHECK(remembered.size() == direct.size(), "%zu pictures remembered, %zu drawn directly",
-             remembered.size(), direct.size());
-  for (std::size_t i = 0; i < direct.size(); ++i) {
-    FUZZ_CHECK(remembered[i].size() == direct[i].size(), "picture %zu: %zu bytes against %zu", i,
-               remembered[i].size(), direct[i].size());
-    const auto [a, b] =
-        std::mismatch(remembered[i].begin(), remembered[i].end(), direct[i].begin());
-    FUZZ_CHECK(a == remembered[i].end(),
-               "picture %zu (0 the canvas, then the bitmaps) differs at byte %td: %u remembered, "
-               "%u drawn directly",
-               i, a - remembered[i].begin(), *a, *b);
-  }
+  const std::vector<fuzz::Drawn> direct = Run(data, size);
+  fuzz::CheckDrawnAlike(remembered, direct, "0 the canvas, then the bitmaps");
   return 0;
 }
