@@ -701,6 +701,9 @@ TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace)
   const Rgb background = Around(counter).beside;
   ASSERT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
 
+  // The ring as a user sees it, in the active window: without a window manager a window becomes
+  // active only when the X server hands it the input focus, some time after it is mapped.
+  ASSERT_TRUE(RunUntil([this] { return gtk_window_is_active(window); }));
   ASSERT_TRUE(gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD));
   EXPECT_TRUE(gtk_widget_has_focus(widget));
   gtk_window_set_focus_visible(window, TRUE);
