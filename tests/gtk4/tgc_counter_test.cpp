@@ -701,17 +701,18 @@ TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace)
   const Rgb background = Around(counter).beside;
   ASSERT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
 
-  // The ring as a user sees it, in the active window: without a window manager a window becomes
-  // active only when the X server hands it the input focus, some time after it is mapped.
-  ASSERT_TRUE(RunUntil([this] { return gtk_window_is_active(window); }));
   ASSERT_TRUE(gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD));
   EXPECT_TRUE(gtk_widget_has_focus(widget));
-  gtk_window_set_focus_visible(window, TRUE);
-  WaitForFrame(counter);
-  EXPECT_FALSE(Near(Rendering(GTK_WIDGET(window)).At(x, y), background, 0x10));
+  // GTK hides focus rings again when the pointer comes into the window, which on a display without
+  // a window manager can happen after the window is shown: ask for them until the window has one.
+  auto ring = [&] { return !Near(Rendering(GTK_WIDGET(window)).At(x, y), background, 0x10); };
+  EXPECT_TRUE(RunUntil([&] {
+    gtk_window_set_focus_visible(window, TRUE);
+    return ring();
+  }));
 
   gtk_window_set_focus_visible(window, FALSE);
-  WaitForFrame(counter);
+  EXPECT_TRUE(RunUntil([&] { return !ring(); }));
   EXPECT_EQ(Rendering(GTK_WIDGET(window)).At(x, y), background);
 }
 
