@@ -703,8 +703,8 @@ TEST_F(TgcCounterTest, TabReachesACounterWhichThenShowsAFocusRingOutsideItsFace)
 
   ASSERT_TRUE(gtk_widget_child_focus(GTK_WIDGET(window), GTK_DIR_TAB_FORWARD));
   EXPECT_TRUE(gtk_widget_has_focus(widget));
-  // GTK hides focus rings again when the pointer comes into the window, which on a display without
-  // a window manager can happen after the window is shown: ask for them until the window has one.
+  // GTK turns focus rings off again on pointer input, which on a display without a window manager
+  // can reach the window after it is shown: ask for them until the window has one.
   auto ring = [&] { return !Near(Rendering(GTK_WIDGET(window)).At(x, y), background, 0x10); };
   EXPECT_TRUE(RunUntil([&] {
     gtk_window_set_focus_visible(window, TRUE);
