@@ -39,10 +39,13 @@ void BitmapContent::Lay(const Picture& picture, const PictureTarget& target, con
   }
   if (replaces) {
     known_ = true;
+    opaque_ = true;
     key_.steps.clear();
     ClearOwed();
     owedReplace_ = true;
   }
+  // Over opaque pixels, only a translucent picture put in their place leaves them translucent.
+  if (laying == Laying::Source && !picture.opaque) opaque_ = false;
   if (owedBytes_ + bytes > bounds.owedBytes) Settle();
   owed_.push_back({Hold(image.get()), box, laying});
   owedBytes_ += bytes;

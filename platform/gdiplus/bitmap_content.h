@@ -57,6 +57,9 @@ class BitmapContent : public std::enable_shared_from_this<BitmapContent> {
   void Forget();
   // What the bitmap holds; null while it is unknown.
   const ContentKey* Known() const { return known_ ? &key_ : nullptr; }
+  // Whether every pixel is known to be opaque, once what is owed is laid: an opaque picture
+  // replaced what it held, and nothing laid since has put translucent pixels in its place.
+  bool Opaque() const { return known_ && opaque_; }
 
  private:
   // A picture owed or laid, in its place. Whoever keeps one holds a reference, so that its
@@ -79,6 +82,7 @@ class BitmapContent : public std::enable_shared_from_this<BitmapContent> {
 
   cairo_surface_t* image_;
   bool known_ = true;  // a new image is transparent
+  bool opaque_ = false;
   ContentKey key_;
   std::vector<Laid> owed_;  // in the order they were laid
   std::size_t owedBytes_ = 0;

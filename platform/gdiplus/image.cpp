@@ -82,10 +82,10 @@ bool OnlyMoves(cairo_t* cairo, REAL dstwidth, REAL dstheight, REAL srcwidth, REA
 
 // Fills the rectangle from (left, top) to (right, bottom) of the destination with the source
 // rectangle of the image mapped onto the destination rectangle.
-void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destination,
+void FillWithImage(cairo_t* cairo, cairo_surface_t* image, const RectF& destination,
                    const RectF& source, cairo_filter_t filter, double left, double top,
                    double right, double bottom) {
-  PatternPtr pattern(cairo_pattern_create_for_surface(image.surface.get()), cairo_pattern_destroy);
+  PatternPtr pattern(cairo_pattern_create_for_surface(image), cairo_pattern_destroy);
   // The pattern matrix maps the destination rectangle onto the source rectangle.
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, source.X, source.Y);
@@ -101,6 +101,28 @@ void FillWithImage(cairo_t* cairo, const GpImage& image, const RectF& destinatio
   cairo_set_source(cairo, pattern.get());
   cairo_rectangle(cairo, left, top, right - left, bottom - top);
   cairo_fill(cairo);
+}
+
+// Draws the image with its pixels read as having no alpha, which they do not need: every one is
+// opaque. Copied over a target, such an image is then put in place of the target's pixels,
+// which pixman does several times faster than composing it over them, with the same result.
+void FillWithOpaqueImage(cairo_t* cairo, cairo_surface_t* image, const RectF& destination,
+                         const RectF& source, cairo_filter_t filter) {
+  cairo_surface_flush(image);
+  const SurfacePtr view(
+      cairo_image_surface_create_for_data(cairo_image_surface_get_data(image), CAIRO_FORMAT_RGB24,
+                                          cairo_image_surface_get_width(image),
+                                          cairo_image_surface_get_height(image),
+                                          cairo_image_surface_get_stride(image)),
+      cairo_surface_destroy);
+  const double scale = DeviceScaleOf(image);
+  cairo_surface_set_device_scale(view.get(), scale, scale);
+  FillWithImage(cairo, view.get(), destination, source, filter, destination.X, destination.Y,
+                static_cast<double>(destination.X) + destination.Width,
+                static_cast<double>(destination.Y) + destination.Height);
+  // Whatever kept the view (a recording) takes its own copy of the pixels now, before the
+  // image changes under it.
+  cairo_surface_finish(view.get());
 }
 
 // A copy of a bitmap whose content is known, as the door's recipe describes it on a target
@@ -144,6 +166,11 @@ Status Copy(cairo_t* cairo, const GpImage& image, const RectF& destination, cons
   // transparent, cost a fraction of their size this way.
   if (cairo_get_operator(cairo) == CAIRO_OPERATOR_OVER && filter != CAIRO_FILTER_GOOD &&
       OnlyMoves(cairo, destination.Width, destination.Height, source.Width, source.Height)) {
+    // A back buffer onto its window.
+    if (image.content != nullptr && image.content->Opaque()) {
+      FillWithOpaqueImage(cairo, image.surface.get(), destination, source, filter);
+      return Ok;
+    }
     const PixelBox ink = InkedPixels(image.surface.get());
     if (ink.Empty()) return Ok;
     // The box is in the surface's device pixels; the copy is in the image's pixels.
@@ -157,7 +184,7 @@ Status Copy(cairo_t* cairo, const GpImage& image, const RectF& destination, cons
     bottom = std::min(bottom, dy + std::ceil(ink.bottom / scale) + kMargin);
     if (right <= left || bottom <= top) return Ok;
   }
-  FillWithImage(cairo, image, destination, source, filter, left, top, right, bottom);
+  FillWithImage(cairo, image.surface.get(), destination, source, filter, left, top, right, bottom);
   return Ok;
 }
 

@@ -433,6 +433,78 @@ TEST(Pictures, AnOpaqueFillOverAWholeBitmapReplacesWhatItHeld) {
   GdipDisposeImage(bitmap);
 }
 
+// A bitmap known to be opaque, copied over what lies under it, gives the pixels of copying it
+// directly wherever it lands, under clips of whole and of part pixels, at either scale; one
+// given translucent pixels again (a fill put in their place through a context whose operator
+// was set to SOURCE) lets what lies under them show.
+TEST(Pictures, AnOpaqueBitmapCopiedOverAnythingGivesThePixelsOfCopyingItDirectly) {
+  const tgc_test::GdiplusSession session;
+  struct Case {
+    const char* name;
+    float x, y;
+    std::optional<double> clipLeft;  // of a clip from there to the right edge
+    bool translucent;
+  };
+  const Case cases[] = {
+      {"in place", 0.0f, 0.0f, std::nullopt, false},
+      {"moved by parts of a pixel", 2.5f, -1.25f, std::nullopt, false},
+      {"clipped at a whole pixel", -3.75f, 0.5f, 6.0, false},
+      {"clipped within a pixel", 1.25f, 0.0f, 7.5, false},
+      {"given translucent pixels", 1.5f, 0.25f, std::nullopt, true},
+  };
+  auto copy = [](Canvas& window, const Case& c) {
+    Background(window);
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromGraphics(kWidth, kHeight, window.graphics(), &bitmap), Ok);
+    GpGraphics* onBitmap = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &onBitmap), Ok);
+    GpSolidFill* blue = nullptr;
+    GdipCreateSolidFill(0xFF2040C0, &blue);
+    EXPECT_EQ(GdipFillRectangle(onBitmap, blue, 0, 0, kWidth, kHeight), Ok);
+    FillRoundedBandOn(onBitmap, SmoothingModeHighQuality, 0x80FF0000, 0x200000FF);
+    DrawDigits(window, L"47", 3.25f, 2.5f, onBitmap);
+    if (c.translucent) {
+      HDC dc = nullptr;
+      ASSERT_EQ(GdipGetDC(onBitmap, &dc), Ok);
+      cairo_set_operator(dc->cairo, CAIRO_OPERATOR_SOURCE);
+      ASSERT_EQ(GdipReleaseDC(onBitmap, dc), Ok);
+      GpSolidFill* red = nullptr;
+      GdipCreateSolidFill(0x60FF0000, &red);
+      EXPECT_EQ(GdipFillRectangle(onBitmap, red, 20, 4, 12, 10), Ok);
+      GdipDeleteBrush(red);
+    }
+    GdipDeleteBrush(blue);
+    GdipDeleteGraphics(onBitmap);
+    if (c.clipLeft) {
+      cairo_t* cairo = window.hdc()->cairo;
+      cairo_rectangle(cairo, *c.clipLeft, 0, kWidth, kHeight);
+      cairo_clip(cairo);
+    }
+    EXPECT_EQ(GdipDrawImageRect(window.graphics(), bitmap, c.x, c.y, kWidth, kHeight), Ok);
+    GdipDisposeImage(bitmap);
+  };
+  for (int scale : {1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+      Canvas direct(kWidth, kHeight, scale);
+      {
+        const DrawnDirectly referee;
+        copy(direct, c);
+      }
+      Canvas remembered(kWidth, kHeight, scale);
+      copy(remembered, c);
+      EXPECT_EQ(DifferingPixels(direct, remembered), 0);
+      // Under the translucent fill, the background shows through as green.
+      const int green = tgc_test::Green(remembered.Pixel(26 * scale, 8 * scale));
+      if (c.translucent) {
+        EXPECT_GT(green, 0x60);
+      } else {
+        EXPECT_LT(green, 0x60);
+      }
+    }
+  }
+}
+
 // A back buffer drawn again from an opaque background on every step lays again only where the
 // new drawing differs from the last; every copy shows exactly the new drawing: digits changed
 // under a line and over a translucent band, gone, added, and nothing changed at all.
