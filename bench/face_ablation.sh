@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What each way of remembering work earns the face: face_bench's BM_FaceAblation, face time /
-# straightforward painter's time paired in one process, with the mechanisms all on, each off in
-# turn and all off, as a table of medians (one row per style and size).
+# straightforward painter's time paired in one process, with the graphics functions' mechanisms
+# and the kept wheel strips all on, each off in turn and all off, as a table of medians (one row
+# per style and size).
 #
 #   bash bench/face_ablation.sh [REPETITIONS] [BUILD_DIR]
 set -euo pipefail

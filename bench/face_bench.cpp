@@ -1,6 +1,7 @@
-// The cost of painting one counter face into a back buffer and copying it onto the window's
-// surface, as the control paints, in every style, at the demo's counter size and larger, next
-// to two references drawn onto such a surface with cairo and pango directly:
+// The cost of painting one counter face into a back buffer (keeping its wheel strips from one
+// step to the next) and copying it onto the window's surface, as the control paints, in every
+// style, at the demo's counter size and larger, next to two references drawn onto such a surface
+// with cairo and pango directly:
 //
 // - the straightforward painter: the same picture in the same order (background, frame rings,
 //   digit area, decimal drums, each wheel's digits clipped to its window, gap lines), with its
@@ -18,9 +19,9 @@
 //
 // BM_FaceAblation times the face against the straightforward painter alone, after a whole turn
 // of the rolling wheels, with the ways the graphics functions remember work
-// (Testing::Mechanisms) all on, each off in turn, and all off: what each earns is the difference
-// it makes to face / straightforward. bench/face_ablation.sh
-// runs it and prints the table.
+// (Testing::Mechanisms) and the kept wheel strips all on, each off in turn, and all off: what
+// each earns is the difference it makes to face / straightforward. bench/face_ablation.sh runs
+// it and prints the table.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -383,17 +384,18 @@ class RememberingPainter {
   std::map<ARGB, std::vector<Glyph>> glyphs_;
 };
 
-// What the counter window does for every moving step: a context on the back buffer, the face,
-// the context deleted; then its paint: the back buffer copied onto the window's device
-// context, so that what the back buffer holds reaches pixels and is not only remembered.
+// What the counter window does for every moving step: a context on the back buffer, the face
+// (with the wheel strips the window keeps, when given), the context deleted; then its paint: the
+// back buffer copied onto the window's device context, so that what the back buffer holds
+// reaches pixels and is not only remembered.
 void DrawFace(GaugeV3::GBitmap& backBuffer, CounterState& state, int width, int height,
-              DeviceContext& window) {
+              DeviceContext& window, WheelStrips* strips) {
   {
     Graphics graphics;
     graphics.SetStatus(GdipGetImageGraphicsContext(backBuffer.bitmap->handle, &graphics.handle));
     graphics.SetStatus(GdipSetSmoothingMode(graphics.handle, SmoothingModeDefault));
     DrawCounterFace(RectF(0, 0, static_cast<REAL>(width), static_cast<REAL>(height)), state,
-                    &graphics);
+                    &graphics, strips);
   }
   Graphics graphics;
   graphics.SetStatus(GdipCreateFromHDC(&window, &graphics.handle));
@@ -444,6 +446,7 @@ void BM_Face(benchmark::State& run) {
   BuildRollingState(state, style);
   GaugeV3::GBitmap backBuffer;
   backBuffer.Create(width, height);
+  WheelStrips strips;
   StraightforwardPainter straight(state, width, height);
   RememberingPainter remembering(state, width, height, scale);
   SurfacePtr straightPicture = ImageSurface(width, height, scale);
@@ -459,7 +462,7 @@ void BM_Face(benchmark::State& run) {
   for (auto _ : run) {
     RollOn(state, steps++);
     const auto start = Clock::now();
-    DrawFace(backBuffer, state, width, height, window);
+    DrawFace(backBuffer, state, width, height, window, &strips);
     cairo_surface_flush(windowPicture.get());
     const auto faceDone = Clock::now();
     straight.Draw(straightCairo.get());
@@ -484,10 +487,12 @@ void BM_Face(benchmark::State& run) {
   win::SetDesktopScale(1);
 }
 
-// The ablation's settings, in its table's order of columns.
+// The ablation's settings, in its table's order of columns: the graphics functions' mechanisms,
+// and whether the face keeps its wheel strips.
 struct Ablation {
   const char* name;
   void (*set)(Testing::Mechanisms&);
+  bool keepsStrips = true;
 };
 constexpr Ablation kAblations[] = {
     {"all on", [](Testing::Mechanisms&) {}},
@@ -495,7 +500,8 @@ constexpr Ablation kAblations[] = {
     {"deferral off", [](Testing::Mechanisms& m) { m.deferral = false; }},
     {"damage off", [](Testing::Mechanisms& m) { m.damage = false; }},
     {"layers off", [](Testing::Mechanisms& m) { m.layers = false; }},
-    {"all off", [](Testing::Mechanisms& m) { m = Testing::Mechanisms::AllOff(); }},
+    {"strips off", [](Testing::Mechanisms&) {}, false},
+    {"all off", [](Testing::Mechanisms& m) { m = Testing::Mechanisms::AllOff(); }, false},
 };
 
 // Arguments: style, width, height, ablation (an index into kAblations).
@@ -514,6 +520,8 @@ void BM_FaceAblation(benchmark::State& run) {
   BuildRollingState(state, style);
   GaugeV3::GBitmap backBuffer;
   backBuffer.Create(width, height);
+  WheelStrips kept;
+  WheelStrips* strips = ablation.keepsStrips ? &kept : nullptr;
   StraightforwardPainter straight(state, width, height);
   SurfacePtr straightPicture = ImageSurface(width, height, 1);
   CairoPtr straightCairo(cairo_create(straightPicture.get()), cairo_destroy);
@@ -526,13 +534,13 @@ void BM_FaceAblation(benchmark::State& run) {
   long steps = 0;
   for (; steps < std::lround(10.0 / state.step); ++steps) {
     RollOn(state, steps);
-    DrawFace(backBuffer, state, width, height, window);
+    DrawFace(backBuffer, state, width, height, window, strips);
   }
   std::chrono::duration<double> faceTime{}, straightTime{};
   for (auto _ : run) {
     RollOn(state, steps++);
     const auto start = Clock::now();
-    DrawFace(backBuffer, state, width, height, window);
+    DrawFace(backBuffer, state, width, height, window, strips);
     cairo_surface_flush(windowPicture.get());
     const auto faceDone = Clock::now();
     straight.Draw(straightCairo.get());

@@ -1,7 +1,9 @@
 #include "counter/counter_face.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "gauge/font.h"
 #include "gauge/shape.h"
 #include "gauge/smoothing_scope.h"
+#include "platform/win/desktop.h"
 #include "platform/win/system.h"
 
 using namespace win;
@@ -25,6 +28,10 @@ using namespace Gdiplus;
 using namespace GaugeV3;
 
 namespace {
+
+// The most bytes of wheel strips a keeper holds for one face: those of a face of 1920 x 480 device
+// pixels, and some.
+constexpr double kLargestKeptStrips = 8 << 20;
 
 // How much of its cell's width a format cell's text takes at most.
 constexpr float kTextShare = 0.85f;
@@ -92,11 +99,11 @@ void DrawCellBackground(const CounterState& state, Graphics* graphics, std::int3
   PaintShape(graphics, GShapeRect(window), MakeFill(drum));
 }
 
-void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, bool blankZero,
-                     const RectF& window, const GFont& integerFont, const GFont& decimalFont) {
+// Draws the digits a wheel shows at `position` on a new strip of its window's size.
+void DrawStrip(GBitmap& strip, double position, bool blankZero, const RectF& window,
+               const GFont& font) {
   // The strip is up to a pixel larger than the window, so a digit may show one pixel beyond
   // the window's right and bottom edges; the strip's own edges cut the digits off.
-  GBitmap strip;
   strip.Create(TruncatedInt(window.Width + 1.0), TruncatedInt(window.Height + 1.0));
   if (!strip.IsDrawable()) return;  // nothing to draw on
 
@@ -105,15 +112,12 @@ void DrawWheelDigits(Graphics* graphics, const DigitWheel& wheel, bool blankZero
   stripGraphics->SetStatus(
       GdipGetImageGraphicsContext(strip.bitmap->handle, &stripGraphics->handle));
   stripGraphics->SetStatus(GdipSetSmoothingMode(stripGraphics->handle, SmoothingModeDefault));
-  const GFont& font = wheel.isDecimal != 0 ? decimalFont : integerFont;
-  for (const StripGlyph& glyph : VisibleStripGlyphs(wheel.position, window.Width, window.Height)) {
+  for (const StripGlyph& glyph : VisibleStripGlyphs(position, window.Width, window.Height)) {
     if (blankZero && glyph.digit == 0) continue;
     const wchar_t text[] = {static_cast<wchar_t>(L'0' + glyph.digit), L'\0'};
     font.DrawString(stripGraphics, text, glyph.x, glyph.y, 0.0);
   }
   delete stripGraphics;
-
-  strip.DrawAt(graphics, window.X, window.Y);
 }
 
 void DrawGapLine(const CounterState& state, Graphics* graphics, const RectF& gap) {
@@ -164,7 +168,28 @@ std::unique_ptr<GFont> FittedFont(const GFont& digits, Graphics* graphics,
   return font;
 }
 
+// Everything a strip's pixels depend on but its font's face name: it is drawn again when any of
+// it changes.
+struct StripKey {
+  float windowWidth, windowHeight;
+  std::uint64_t position;  // its bits, so that a NaN position is the same as itself
+  bool blankZero;
+  int scale;  // the screen's, for which the strip's bitmap is made
+  ARGB color;
+  std::int32_t height, weight;
+  bool operator==(const StripKey&) const = default;
+};
+
 }  // namespace
+
+struct WheelStrips::Strip {
+  std::optional<StripKey> drawnFor;
+  std::wstring faceName;  // of the font it was drawn with
+  GBitmap bitmap;
+};
+
+WheelStrips::WheelStrips() = default;
+WheelStrips::~WheelStrips() = default;
 
 BaseLook LookOfBase(const CounterState& state) {
   const bool grouped = !state.format.groupSeparator.empty();
@@ -186,7 +211,11 @@ std::vector<WheelLook> LookOfWheels(const CounterState& state) {
 }
 
 CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, Graphics* graphics)
-    : state_(state), face_(face) {
+    : CounterFacePainter(face, state, graphics, nullptr) {}
+
+CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, Graphics* graphics,
+                                       WheelStrips* strips)
+    : state_(state), face_(face), strips_(strips) {
   FaceLayout layout = ComputeFaceLayout(face, state);
   unit_ = layout.unit;
   gaps_ = std::move(layout.gaps);
@@ -224,6 +253,26 @@ CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, G
 
   layout.windows.resize(std::min(layout.windows.size(), state.wheels.size()));
   windows_ = std::move(layout.windows);
+  if (strips_ != nullptr) {
+    std::vector<std::unique_ptr<WheelStrips::Strip>>& kept = strips_->strips_;
+    // Strips of a face so large that keeping them would cost more memory than its back buffer
+    // is worth keeping are drawn anew each time, as without a keeper.
+    double bytes = 0.0;
+    const double scale = DesktopScale();
+    for (const RectF& window : windows_) {
+      bytes += 4.0 * TruncatedInt(window.Width + 1.0) * TruncatedInt(window.Height + 1.0) * scale *
+               scale;
+    }
+    if (bytes > kLargestKeptStrips) {
+      kept.clear();
+      strips_ = nullptr;
+      return;
+    }
+    kept.resize(windows_.size());
+    for (auto& strip : kept) {
+      if (strip == nullptr) strip = std::make_unique<WheelStrips::Strip>();
+    }
+  }
 }
 
 CounterFacePainter::~CounterFacePainter() {
@@ -254,9 +303,26 @@ void CounterFacePainter::DrawBase(Graphics* graphics) const {
 
 void CounterFacePainter::DrawWheel(std::size_t index, Graphics* graphics) const {
   const WheelLook look = LookOfWheels(state_)[index];
-  DrawCellBackground(state_, graphics, look.isDecimal, windows_[index]);
-  DrawWheelDigits(graphics, *state_.wheels[index], look.blankZero, windows_[index], integerFont_,
-                  decimalFont_);
+  const RectF& window = windows_[index];
+  DrawCellBackground(state_, graphics, look.isDecimal, window);
+  const GFont& font = look.isDecimal != 0 ? decimalFont_ : integerFont_;
+  GBitmap made;
+  GBitmap* strip = &made;
+  if (strips_ == nullptr) {
+    DrawStrip(made, look.position, look.blankZero, window, font);
+  } else {
+    WheelStrips::Strip& kept = *strips_->strips_[index];
+    const StripKey key{window.Width,   window.Height,  std::bit_cast<std::uint64_t>(look.position),
+                       look.blankZero, DesktopScale(), font.color,
+                       font.height,    font.weight};
+    if (kept.drawnFor != key || kept.faceName != font.faceName || !kept.bitmap.IsDrawable()) {
+      DrawStrip(kept.bitmap, look.position, look.blankZero, window, font);
+      kept.drawnFor = key;
+      kept.faceName = font.faceName;
+    }
+    strip = &kept.bitmap;
+  }
+  if (strip->IsDrawable()) strip->DrawAt(graphics, window.X, window.Y);
 }
 
 void CounterFacePainter::DrawLines(Graphics* graphics) const {
@@ -276,7 +342,12 @@ std::vector<RectF> CounterFacePainter::LineBoxes() const {
 }
 
 void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics) {
-  const CounterFacePainter painter(face, state, graphics);
+  DrawCounterFace(face, state, graphics, nullptr);
+}
+
+void DrawCounterFace(const RectF& face, CounterState& state, Graphics* graphics,
+                     WheelStrips* strips) {
+  const CounterFacePainter painter(face, state, graphics, strips);
   painter.DrawBase(graphics);
   for (std::size_t i = 0; i < painter.WheelCount(); ++i) painter.DrawWheel(i, graphics);
   painter.DrawLines(graphics);

@@ -2,11 +2,12 @@
 // the digit area, every wheel's visible digits cut to its window, and the lines between the
 // cells, in the look its style's row of counter/face_style.h gives.
 //
-// The painter keeps nothing between calls: every font, fill, shape, pen and bitmap it makes
-// is released before it returns, and the context's smoothing mode and text rendering hint are
-// as it found them. Its one lasting effect on the state is that styles with digit colours of
-// their own (0 to 2) write them into slots 4 and 5 of `colors`. It reads `digitCount` wheels'
-// positions; positions outside 0 to 10 (NaN included) show what the digit strip has there.
+// The painter keeps nothing between calls but the wheel strips a host may keep for it
+// (WheelStrips): every font, fill, shape, pen and other bitmap it makes is released before it
+// returns, and the context's smoothing mode and text rendering hint are as it found them. Its one
+// lasting effect on the state is that styles with digit colours of their own (0 to 2) write them
+// into slots 4 and 5 of `colors`. It reads `digitCount` wheels' positions; positions outside 0 to
+// 10 (NaN included) show what the digit strip has there.
 //
 // The state's number format (counter/number_format.h) adds its cells to the face: the sign, the
 // prefix, the group separators, the decimal mark and the suffix, each in the digit colour of the
@@ -28,7 +29,29 @@
 
 #pragma GCC visibility push(default)
 
+// Each wheel's digits are drawn on a strip, a bitmap of the wheel's window, which is then copied
+// into the window. A host that paints one counter step after step (the counter window, beside its
+// back buffer) keeps the strips for the painter, which then draws a wheel's strip again only when
+// what it shows changed: the wheel's look, its window, its font or the screen's scale. Most
+// wheels stand still on most steps. A face whose strips would take more than 8 MB (beyond some
+// 2000 x 1000 device pixels) keeps none. The strips are bitmaps of the graphics functions, released
+// with their keeper, which goes before the functions shut down.
+class WheelStrips {
+ public:
+  WheelStrips();
+  ~WheelStrips();
+  WheelStrips(const WheelStrips&) = delete;
+  WheelStrips& operator=(const WheelStrips&) = delete;
+
+ private:
+  friend class CounterFacePainter;
+  struct Strip;
+  std::vector<std::unique_ptr<Strip>> strips_;  // one per wheel, leftmost first
+};
+
 void DrawCounterFace(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics);
+void DrawCounterFace(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics,
+                     WheelStrips* strips);
 
 // The same face in three layers, for a host that keeps what stands still and paints again only
 // the wheels that moved: the base (background, frame rings, digit area), each wheel (its drum
@@ -63,6 +86,8 @@ std::vector<WheelLook> LookOfWheels(const CounterState& state);
 class CounterFacePainter {
  public:
   CounterFacePainter(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics);
+  CounterFacePainter(const Gdiplus::RectF& face, CounterState& state, Gdiplus::Graphics* graphics,
+                     WheelStrips* strips);
   ~CounterFacePainter();
   CounterFacePainter(const CounterFacePainter&) = delete;
   CounterFacePainter& operator=(const CounterFacePainter&) = delete;
@@ -87,6 +112,7 @@ class CounterFacePainter {
   std::vector<FaceCell> cells_;
   std::vector<std::unique_ptr<GaugeV3::GFont>> cellFonts_;  // one per cell, to fit its texts
   float textY_;  // the centre line of the windows, on which the cells' texts stand
+  WheelStrips* strips_;
 };
 
 #pragma GCC visibility pop

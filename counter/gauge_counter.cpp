@@ -113,7 +113,7 @@ void CGaugeCounter::RenderToBackBuffer(int width, int height) {
   if (graphics->handle != nullptr) {
     graphics->SetStatus(GdipSetSmoothingMode(graphics->handle, SmoothingModeDefault));
     DrawCounterFace(RectF(0.0f, 0.0f, static_cast<REAL>(width), static_cast<REAL>(height)), state,
-                    graphics);
+                    graphics, &wheelStrips);
   }
   delete graphics;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "counter/counter_face.h"
 #include "counter/counter_state.h"
 #include "gauge/bitmap.h"
 #include "platform/mfc/wnd.h"
@@ -66,6 +67,8 @@ class CGaugeCounter : public CWnd {
   std::optional<std::uint64_t> exposedValueBits;
   std::string exposedText;
   std::string announcedText;
+  // The wheels' strips of the faces painted, so that a wheel that stood still is not drawn again.
+  WheelStrips wheelStrips;
 };
 
 #pragma GCC visibility pop

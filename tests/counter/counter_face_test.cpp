@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
 #include "counter/face_layout.h"
 #include "counter/wheel_animation.h"
 #include "platform/gdiplus/gdiplus_testing.h"
+#include "platform/win/desktop.h"
 #include "tests/counter/face_image.h"
 #include "tests/support/gdiplus_session.h"
 #include "tests/support/reference_image.h"
@@ -257,6 +259,63 @@ TEST_F(CounterFaceTest, ContextSettingsAndObjectCountsAreAsFound) {
     EXPECT_EQ(mode, Gdiplus::SmoothingModeAntiAlias);
     EXPECT_EQ(hint, Gdiplus::TextRenderingHintClearTypeGridFit);
   }
+}
+
+// A host keeping the wheel strips gets, step after step, the face drawn anew: through wheels
+// that move and stand still, blank zeros coming in, new digit colours, new face sizes, a new
+// screen scale, wheels beyond 0 to 10 and more wheels.
+TEST_F(CounterFaceTest, KeptWheelStripsGiveTheFaceDrawnAnew) {
+  struct Step {
+    const char* name;
+    std::function<void(CounterState&)> change;
+    int width = 324, height = 52, scale = 1;
+  };
+  const Step steps[] = {
+      {"first",
+       [](CounterState& s) {
+         SetWheels(s, {0.0, 0.0, 3.25, 5.0, 6.0, 9.5});
+       }},
+      {"one wheel moved",
+       [](CounterState& s) {
+         SetWheels(s, {0.0, 0.0, 3.45});
+       }},
+      {"nothing moved", [](CounterState&) {}},
+      {"blank leading zeros", [](CounterState& s) { s.format.blankLeadingZeros = true; }},
+      {"new digit colours", [](CounterState& s) { s.colors[4] = 0xFF20A040; }},
+      {"a wider face", [](CounterState&) {}, 420, 52},
+      {"a larger face", [](CounterState&) {}, 648, 104},
+      {"a denser screen", [](CounterState&) {}, 324, 52, 2},
+      {"wheels beyond 0 to 10",
+       [](CounterState& s) {
+         SetWheels(s, {-2.5, kNaN, 14.0});
+       }},
+      {"again", [](CounterState&) {}},
+      {"more wheels",
+       [](CounterState& s) {
+         s.digitCount = 8;
+         s.BuildWheels();
+         SetWheels(s, {1.0, 2.0, 3.0, 4.5, 5.0, 6.0, 7.0, 8.25});
+       }},
+  };
+  CounterState state;
+  // A style whose digits take their colours from the state's slots.
+  Build(state, 4);
+  WheelStrips strips;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(state);
+    win::SetDesktopScale(step.scale);
+    FaceImage kept(step.width, step.height, step.scale);
+    kept.Draw(state, &strips);
+    FaceImage anew(step.width, step.height, step.scale);
+    anew.Draw(state);
+    int differing = 0;
+    for (int y = 0; y < anew.height(); ++y) {
+      for (int x = 0; x < anew.width(); ++x) differing += kept.Pixel(x, y) != anew.Pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  win::SetDesktopScale(1);
 }
 
 // Faces of no size or of absurd size, and wheels a host put outside 0 to 10, draw what they

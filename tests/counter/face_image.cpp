@@ -12,13 +12,15 @@ FaceImage::FaceImage(int width, int height, int scale) : Canvas(width, height, s
   EXPECT_EQ(Gdiplus::GdipSetSmoothingMode(graphics(), Gdiplus::SmoothingModeDefault), Gdiplus::Ok);
 }
 
-void FaceImage::Draw(CounterState& state) {
-  Draw(state, Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width() / scale()),
-                             static_cast<float>(height() / scale())));
+void FaceImage::Draw(CounterState& state, WheelStrips* strips) {
+  Draw(state,
+       Gdiplus::RectF(0.0f, 0.0f, static_cast<float>(width() / scale()),
+                      static_cast<float>(height() / scale())),
+       strips);
 }
 
-void FaceImage::Draw(CounterState& state, const Gdiplus::RectF& face) {
-  DrawCounterFace(face, state, context());
+void FaceImage::Draw(CounterState& state, const Gdiplus::RectF& face, WheelStrips* strips) {
+  DrawCounterFace(face, state, context(), strips);
 }
 
 void SetWheels(CounterState& state, std::initializer_list<double> positions) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "counter/counter_face.h"
 #include "counter/counter_state.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "tests/support/canvas.h"
@@ -17,9 +18,10 @@ class FaceImage : public tgc_test::Canvas {
   // may change them in between.
   FaceImage(int width, int height, int scale = 1);
 
-  // Paints the face over the whole image, or over `face` when given.
-  void Draw(CounterState& state);
-  void Draw(CounterState& state, const Gdiplus::RectF& face);
+  // Paints the face over the whole image, or over `face` when given, with the wheel strips a
+  // host keeps when given.
+  void Draw(CounterState& state, WheelStrips* strips = nullptr);
+  void Draw(CounterState& state, const Gdiplus::RectF& face, WheelStrips* strips = nullptr);
 };
 
 // Sets the first wheels of `state`, one position each, in order.
