@@ -509,6 +509,74 @@ TEST_F(GdiplusTest, DeviceContextLeftAsFound) {
   cairo_surface_destroy(surface);
 }
 
+// Every drawing, remembered or drawn directly, leaves the lender's context with the settings it
+// had: matrix, antialiasing, fill rule, line width and cap, source and operator.
+TEST_F(GdiplusTest, EveryDrawingLeavesTheLentContextAsFound) {
+  GpBitmap* bitmap = nullptr;
+  Canvas source(8, 8);
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(8, 8, source.graphics(), &bitmap), Ok);
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(kBlack, 2.0f, UnitWorld, &pen), Ok);
+  LOGFONTW logfont{};
+  logfont.lfHeight = 12;
+  GpFont* font = nullptr;
+  ASSERT_EQ(GdipCreateFontFromLogfontW(source.hdc(), &logfont, &font), Ok);
+  const std::pair<const char*, std::function<Status(GpGraphics*)>> drawings[] = {
+      {"rectangle", [&](GpGraphics* g) { return GdipFillRectangle(g, black_, 1, 1, 5, 4); }},
+      {"path",
+       [&](GpGraphics* g) {
+         GpPath* path = NewPath(FillModeWinding);
+         GdipAddPathArc(path, 2, 2, 9, 7, 0, 360);
+         const Status status = GdipFillPath(g, black_, path);
+         GdipDeletePath(path);
+         return status;
+       }},
+      {"line", [&](GpGraphics* g) { return GdipDrawLine(g, pen, 1, 1, 9, 6); }},
+      {"string",
+       [&](GpGraphics* g) {
+         const RectF at(2, 1, 0, 0);
+         return GdipDrawString(g, L"42", -1, font, &at, nullptr, black_);
+       }},
+      {"bitmap", [&](GpGraphics* g) { return GdipDrawImageRect(g, bitmap, 1.5f, 2, 8, 8); }},
+  };
+  for (bool remembered : {true, false}) {
+    const Testing::ScopedMechanisms mechanisms(remembered ? Testing::Mechanisms()
+                                                          : Testing::Mechanisms::AllOff());
+    for (const auto& [name, draw] : drawings) {
+      SCOPED_TRACE(std::string(name) + (remembered ? ", remembered" : ", drawn directly"));
+      Canvas canvas(16, 12);
+      cairo_t* cairo = canvas.hdc()->cairo;
+      cairo_translate(cairo, 0.5, 0.25);
+      cairo_set_antialias(cairo, CAIRO_ANTIALIAS_BEST);
+      cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_set_line_width(cairo, 3.5);
+      cairo_set_line_cap(cairo, CAIRO_LINE_CAP_ROUND);
+      cairo_set_source_rgb(cairo, 0.25, 0.5, 0.75);
+      cairo_pattern_t* before = cairo_get_source(cairo);
+      cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
+      GpGraphics* graphics = nullptr;
+      ASSERT_EQ(GdipCreateFromHDC(canvas.hdc(), &graphics), Ok);
+      EXPECT_EQ(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias), Ok);
+      EXPECT_EQ(draw(graphics), Ok);
+      cairo_matrix_t matrix;
+      cairo_get_matrix(cairo, &matrix);
+      EXPECT_EQ(matrix.x0, 0.5);
+      EXPECT_EQ(matrix.y0, 0.25);
+      EXPECT_EQ(cairo_get_antialias(cairo), CAIRO_ANTIALIAS_BEST);
+      EXPECT_EQ(cairo_get_fill_rule(cairo), CAIRO_FILL_RULE_EVEN_ODD);
+      EXPECT_EQ(cairo_get_line_width(cairo), 3.5);
+      EXPECT_EQ(cairo_get_line_cap(cairo), CAIRO_LINE_CAP_ROUND);
+      EXPECT_EQ(cairo_get_source(cairo), before);
+      EXPECT_EQ(cairo_get_operator(cairo), CAIRO_OPERATOR_ADD);
+      EXPECT_FALSE(cairo_has_current_point(cairo));
+      EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+    }
+  }
+  GdipDeleteFont(font);
+  GdipDeletePen(pen);
+  GdipDisposeImage(bitmap);
+}
+
 TEST_F(GdiplusTest, LentDeviceContextMakesTheContextBusy) {
   Canvas canvas(2, 2);
   HDC hdc = nullptr;
