@@ -4,11 +4,11 @@
 // colours. Checks the layout's invariants, the glyphs' digits and count, and that a painting
 // leaves every live graphics object count and the context's settings as it found them. The face
 // is painted onto a surface directly, and as the counter window paints it: into a back buffer,
-// copied onto the window, then again with its wheels rolled on.
+// keeping the wheel strips, copied onto the window, then again with its wheels rolled on.
 //
 // With --differential, each input runs twice: with every way of remembering work on, and with all
-// of them off (Testing::Mechanisms); the surfaces must come out byte for byte the same both ways
-// after every painting.
+// of them off (Testing::Mechanisms) and no wheel strips kept; the surfaces must come out byte for
+// byte the same both ways after every painting.
 #include <cairo.h>
 
 #include <algorithm>
@@ -121,9 +121,9 @@ double StripPixels(const RectF& window) {
   return width >= 1.0 && height >= 1.0 ? width * height : 0.0;
 }
 
-// Paints the face on `graphics`, checking that the painting leaves the live objects and the
-// context's settings as it found them.
-void Paint(const RectF& face, CounterState& state, GpGraphics* handle) {
+// Paints the face on `graphics`, checking that the painting leaves the live objects (but the
+// bitmaps of kept strips) and the context's settings as it found them.
+void Paint(const RectF& face, CounterState& state, GpGraphics* handle, WheelStrips* strips) {
   Graphics graphics;
   graphics.handle = handle;
   SmoothingMode smoothingBefore{};
@@ -132,9 +132,12 @@ void Paint(const RectF& face, CounterState& state, GpGraphics* handle) {
   GdipGetTextRenderingHint(handle, &hintBefore);
 
   const Testing::ObjectCounts before = Testing::LiveObjectCounts();
-  DrawCounterFace(face, state, &graphics);
+  DrawCounterFace(face, state, &graphics, strips);
   const Testing::ObjectCounts after = Testing::LiveObjectCounts();
   for (std::size_t kind = 0; kind < before.size(); ++kind) {
+    if (strips != nullptr && kind == static_cast<std::size_t>(Testing::ObjectKind::Bitmap)) {
+      continue;
+    }
     FUZZ_CHECK(after[kind] == before[kind], "live objects of kind %zu: %ld before, %ld after", kind,
                before[kind], after[kind]);
   }
@@ -150,9 +153,10 @@ void Paint(const RectF& face, CounterState& state, GpGraphics* handle) {
 }
 
 // Paints the face directly on one surface, then through a back buffer onto another, twice, the
-// wheels rolled on by `roll` the second time. Gives each surface after each painting.
-Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothing,
-                      double roll) {
+// wheels rolled on by `roll` the second time, keeping the wheel strips when asked. Gives each
+// surface after each painting.
+Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoothing, double roll,
+                      bool keepStrips) {
   SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight),
                      cairo_surface_destroy);
   CairoPtr cairo(cairo_create(surface.get()), cairo_destroy);
@@ -160,7 +164,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
   GpGraphics* direct = nullptr;
   FUZZ_CHECK(GdipCreateFromHDC(&deviceContext, &direct) == Ok, "no context");
   GdipSetSmoothingMode(direct, smoothing);
-  Paint(face, state, direct);
+  Paint(face, state, direct, nullptr);
   // The context goes before the cairo context it draws on.
   GdipDeleteGraphics(direct);
   Pictures pictures{fuzz::DrawnOn(surface.get())};
@@ -174,6 +178,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
   GpBitmap* backBuffer = nullptr;
   FUZZ_CHECK(GdipCreateBitmapFromGraphics(kWidth, kHeight, window, &backBuffer) == Ok,
              "no back buffer");
+  WheelStrips strips;
   for (int painting = 0; painting < 2; ++painting) {
     if (painting == 1) {
       for (const auto& wheel : state.wheels) wheel->position += roll;
@@ -181,7 +186,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
     GpGraphics* buffer = nullptr;
     FUZZ_CHECK(GdipGetImageGraphicsContext(backBuffer, &buffer) == Ok, "no back buffer context");
     GdipSetSmoothingMode(buffer, smoothing);
-    Paint(face, state, buffer);
+    Paint(face, state, buffer, keepStrips ? &strips : nullptr);
     GdipDeleteGraphics(buffer);
     GdipDrawImageRect(window, backBuffer, 0.0f, 0.0f, kWidth, kHeight);
     pictures.push_back(fuzz::DrawnOn(windowSurface.get()));
@@ -193,7 +198,7 @@ Pictures CheckDrawing(const RectF& face, CounterState& state, SmoothingMode smoo
 
 // Decodes the input, checks the layout and the glyphs, and paints the face; gives the pictures
 // painted.
-Pictures Run(const std::uint8_t* data, std::size_t size) {
+Pictures Run(const std::uint8_t* data, std::size_t size, bool keepStrips) {
   fuzz::FuzzInput in(data, size);
   // Braces read the values in order, so that the replay built with g++ decodes what libFuzzer
   // found with clang.
@@ -229,7 +234,7 @@ Pictures Run(const std::uint8_t* data, std::size_t size) {
   const double roll = in.Double();
 
   if (StripPixels(layout.windows[0]) > kMaxStripPixels) return {};
-  return CheckDrawing(face, state, smoothing, roll);
+  return CheckDrawing(face, state, smoothing, roll, keepStrips);
 }
 
 }  // namespace
@@ -242,10 +247,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Pictures remembered = Run(data, size);
+  const Pictures remembered = Run(data, size, true);
   if (!differential) return 0;
   const Testing::ScopedMechanisms off(Testing::Mechanisms::AllOff());
-  const Pictures direct = Run(data, size);
+  const Pictures direct = Run(data, size, false);
   fuzz::CheckDrawnAlike(remembered, direct, "0 direct, 1 and 2 through the back buffer");
   return 0;
 }
