@@ -121,8 +121,8 @@ double StripPixels(const RectF& window) {
   return width >= 1.0 && height >= 1.0 ? width * height : 0.0;
 }
 
-// Paints the face on `graphics`, checking that the painting leaves the live objects (but the
-// bitmaps of kept strips) and the context's settings as it found them.
+// Paints the face on `graphics`, checking that the painting leaves the live objects (but kept
+// strips) and the context's settings as it found them.
 void Paint(const RectF& face, CounterState& state, GpGraphics* handle, WheelStrips* strips) {
   Graphics graphics;
   graphics.handle = handle;
@@ -135,7 +135,9 @@ void Paint(const RectF& face, CounterState& state, GpGraphics* handle, WheelStri
   DrawCounterFace(face, state, &graphics, strips);
   const Testing::ObjectCounts after = Testing::LiveObjectCounts();
   for (std::size_t kind = 0; kind < before.size(); ++kind) {
-    if (strips != nullptr && kind == static_cast<std::size_t>(Testing::ObjectKind::Bitmap)) {
+    // A kept strip is a bitmap and its wrapper, a block from GdipAlloc.
+    if (strips != nullptr && (kind == static_cast<std::size_t>(Testing::ObjectKind::Bitmap) ||
+                              kind == static_cast<std::size_t>(Testing::ObjectKind::AllocBlock))) {
       continue;
     }
     FUZZ_CHECK(after[kind] == before[kind], "live objects of kind %zu: %ld before, %ld after", kind,
