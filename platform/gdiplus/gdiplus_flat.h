@@ -75,7 +75,8 @@ Status GdipGetImageWidth(GpImage* image, UINT* width);
 Status GdipGetImageHeight(GpImage* image, UINT* height);
 Status GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width,
                          REAL height);
-// Only UnitPixel sources, without image attributes or abort callback, are supported.
+// Only UnitPixel sources, without image attributes or abort callback, are supported. A bitmap
+// is not drawn on a context on itself: ObjectBusy, as it is in use as the target.
 Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty,
                              REAL dstwidth, REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth,
                              REAL srcheight, Unit srcUnit, const GpImageAttributes* imageAttributes,

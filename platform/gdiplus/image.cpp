@@ -188,6 +188,37 @@ Status Copy(cairo_t* cairo, const GpImage& image, const RectF& destination, cons
   return Ok;
 }
 
+// Whether cairo can take the copy's matrix from the target's device pixels onto the image's,
+// through the world transform and the rectangles: it hands it to its rasteriser in 16.16 fixed
+// point, and a matrix beyond that range leaves the context in a sticky error that silently drops
+// all later drawing. Copies scaled down so far, or placed so far out (by the rectangles or by the
+// world transform) for their scale, are refused; every copy within the largest face stays inside.
+bool CopyMatrixInRange(const GpGraphics& graphics, const GpImage& image, const RectF& destination,
+                       const RectF& source) {
+  constexpr double kMaxMatrixElement = 32767.0;
+  cairo_matrix_t toImage;
+  cairo_matrix_init_scale(&toImage, 1.0 / graphics.deviceScale, 1.0 / graphics.deviceScale);
+  cairo_matrix_t toUser;
+  cairo_matrix_multiply(&toUser, &graphics.world, &graphics.base);
+  if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_matrix_multiply(&toImage, &toImage, &toUser);
+  cairo_matrix_t rectangles;
+  cairo_matrix_init_translate(&rectangles, source.X, source.Y);
+  cairo_matrix_scale(&rectangles, static_cast<double>(source.Width) / destination.Width,
+                     static_cast<double>(source.Height) / destination.Height);
+  cairo_matrix_translate(&rectangles, -static_cast<double>(destination.X),
+                         -static_cast<double>(destination.Y));
+  cairo_matrix_multiply(&toImage, &toImage, &rectangles);
+  const double imageScale = DeviceScaleOf(image.surface.get());
+  cairo_matrix_t imagePixels;
+  cairo_matrix_init_scale(&imagePixels, imageScale, imageScale);
+  cairo_matrix_multiply(&toImage, &toImage, &imagePixels);
+  for (double element : {toImage.xx, toImage.yx, toImage.xy, toImage.yy, toImage.x0, toImage.y0}) {
+    if (!(std::fabs(element) <= kMaxMatrixElement)) return false;
+  }
+  return true;
+}
+
 // A transparent surface from the session's pool, or null when none has this size and scale.
 SurfacePtr FromPool(int width, int height, double scale) {
   std::optional<SurfacePtr> found = detail::TheSession().pool.Take({width, height, scale});
@@ -283,28 +314,17 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
   if (srcUnit != UnitPixel || imageAttributes != nullptr || callback != nullptr) {
     return NotImplemented;
   }
+  // Read while it is written, the bitmap would show some of its pixels already copied.
+  if (cairo_get_target(graphics->cairo) == image->surface.get()) return ObjectBusy;
   // A source of no size has no pixels to scale from.
   if (srcwidth == 0.0f || srcheight == 0.0f) return InvalidParameter;
   if (dstwidth == 0.0f || dstheight == 0.0f) return Ok;
-  // cairo hands the pattern's matrix (destination onto source, in device pixels) to its
-  // rasteriser in 16.16 fixed point, and a matrix beyond that range leaves the context in a
-  // sticky error that silently drops all later drawing. Refuse copies scaled down so far, or
-  // placed so far out for their scale, that the mapping leaves the range; every copy within the
-  // largest face stays inside it.
-  constexpr double kMaxMatrixElement = 32767.0;
-  const double scale = graphics->deviceScale;
-  const double scaleX = static_cast<double>(srcwidth) / dstwidth;
-  const double scaleY = static_cast<double>(srcheight) / dstheight;
-  if (!(std::fabs(scaleX) <= kMaxMatrixElement && std::fabs(scaleY) <= kMaxMatrixElement &&
-        std::fabs(srcx - dstx * scaleX) * scale <= kMaxMatrixElement &&
-        std::fabs(srcy - dsty * scaleY) * scale <= kMaxMatrixElement)) {
-    return InvalidParameter;
-  }
+  const RectF destination(dstx, dsty, dstwidth, dstheight);
+  const RectF source(srcx, srcy, srcwidth, srcheight);
+  if (!CopyMatrixInRange(*graphics, *image, destination, source)) return InvalidParameter;
 
   DrawScope scope(*graphics);
   const cairo_filter_t filter = FilterFor(graphics->interpolation);
-  const RectF destination(dstx, dsty, dstwidth, dstheight);
-  const RectF source(srcx, srcy, srcwidth, srcheight);
   return detail::DrawThroughDoor(
       *graphics,
       {[&](const detail::PictureTarget& target) {

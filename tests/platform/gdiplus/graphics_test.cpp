@@ -360,6 +360,30 @@ TEST_F(GdiplusTest, DrawImageRectRectScalesTheSourcePart) {
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+// A bitmap drawn onto a context on itself, or on a device context lent by one, is refused as in
+// use, and keeps what it held.
+TEST_F(GdiplusTest, ABitmapIsNotDrawnOnItself) {
+  Canvas canvas(8, 8);
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromGraphics(4, 4, canvas.graphics(), &bitmap), Ok);
+  GpGraphics* inner = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(bitmap, &inner), Ok);
+  EXPECT_EQ(GdipFillRectangle(inner, black_, 0.0f, 0.0f, 1.0f, 1.0f), Ok);
+  EXPECT_EQ(GdipDrawImageRect(inner, bitmap, 1.0f, 1.0f, 8.0f, 8.0f), ObjectBusy);
+  HDC lent = nullptr;
+  ASSERT_EQ(GdipGetDC(inner, &lent), Ok);
+  GpGraphics* onLent = nullptr;
+  ASSERT_EQ(GdipCreateFromHDC(lent, &onLent), Ok);
+  EXPECT_EQ(GdipDrawImageRect(onLent, bitmap, 1.0f, 1.0f, 8.0f, 8.0f), ObjectBusy);
+  EXPECT_EQ(GdipDeleteGraphics(onLent), Ok);
+  EXPECT_EQ(GdipReleaseDC(inner, lent), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(inner), Ok);
+
+  EXPECT_EQ(GdipDrawImageRect(canvas.graphics(), bitmap, 0.0f, 0.0f, 4.0f, 4.0f), Ok);
+  EXPECT_EQ(canvas.Picture().substr(0, 18), "#.......\n........\n");
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+}
+
 // A bitmap made for a context of scale s holds s x s device pixels per pixel it reports, and
 // copying it onto that context at any offset of whole device pixels is one to one: a line one
 // device pixel wide comes out exactly that, fully opaque, with nothing smeared beside it.
