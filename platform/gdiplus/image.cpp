@@ -80,19 +80,24 @@ bool OnlyMoves(cairo_t* cairo, REAL dstwidth, REAL dstheight, REAL srcwidth, REA
          dstwidth > 0.0f && dstheight > 0.0f && dstwidth == srcwidth && dstheight == srcheight;
 }
 
-// Fills the rectangle from (left, top) to (right, bottom) of the destination with the source
-// rectangle of the image mapped onto the destination rectangle.
-void FillWithImage(cairo_t* cairo, cairo_surface_t* image, const RectF& destination,
-                   const RectF& source, cairo_filter_t filter, double left, double top,
-                   double right, double bottom) {
-  PatternPtr pattern(cairo_pattern_create_for_surface(image), cairo_pattern_destroy);
-  // The pattern matrix maps the destination rectangle onto the source rectangle.
+// The matrix that maps the destination rectangle onto the source rectangle.
+cairo_matrix_t DestinationOntoSource(const RectF& destination, const RectF& source) {
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, source.X, source.Y);
   cairo_matrix_scale(&matrix, static_cast<double>(source.Width) / destination.Width,
                      static_cast<double>(source.Height) / destination.Height);
   cairo_matrix_translate(&matrix, -static_cast<double>(destination.X),
                          -static_cast<double>(destination.Y));
+  return matrix;
+}
+
+// Fills the rectangle from (left, top) to (right, bottom) of the destination with the source
+// rectangle of the image mapped onto the destination rectangle.
+void FillWithImage(cairo_t* cairo, cairo_surface_t* image, const RectF& destination,
+                   const RectF& source, cairo_filter_t filter, double left, double top,
+                   double right, double bottom) {
+  PatternPtr pattern(cairo_pattern_create_for_surface(image), cairo_pattern_destroy);
+  const cairo_matrix_t matrix = DestinationOntoSource(destination, source);
   cairo_pattern_set_matrix(pattern.get(), &matrix);
   cairo_pattern_set_filter(pattern.get(), filter);
   // Edge pixels are repeated outward so that sampling near the border does not fade into
@@ -202,12 +207,7 @@ bool CopyMatrixInRange(const GpGraphics& graphics, const GpImage& image, const R
   cairo_matrix_multiply(&toUser, &graphics.world, &graphics.base);
   if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) return false;
   cairo_matrix_multiply(&toImage, &toImage, &toUser);
-  cairo_matrix_t rectangles;
-  cairo_matrix_init_translate(&rectangles, source.X, source.Y);
-  cairo_matrix_scale(&rectangles, static_cast<double>(source.Width) / destination.Width,
-                     static_cast<double>(source.Height) / destination.Height);
-  cairo_matrix_translate(&rectangles, -static_cast<double>(destination.X),
-                         -static_cast<double>(destination.Y));
+  const cairo_matrix_t rectangles = DestinationOntoSource(destination, source);
   cairo_matrix_multiply(&toImage, &toImage, &rectangles);
   const double imageScale = DeviceScaleOf(image.surface.get());
   cairo_matrix_t imagePixels;
