@@ -253,25 +253,24 @@ CounterFacePainter::CounterFacePainter(const RectF& face, CounterState& state, G
 
   layout.windows.resize(std::min(layout.windows.size(), state.wheels.size()));
   windows_ = std::move(layout.windows);
-  if (strips_ != nullptr) {
-    std::vector<std::unique_ptr<WheelStrips::Strip>>& kept = strips_->strips_;
-    // Strips of a face so large that keeping them would cost more memory than its back buffer
-    // is worth keeping are drawn anew each time, as without a keeper.
-    double bytes = 0.0;
-    const double scale = DesktopScale();
-    for (const RectF& window : windows_) {
-      bytes += 4.0 * TruncatedInt(window.Width + 1.0) * TruncatedInt(window.Height + 1.0) * scale *
-               scale;
-    }
-    if (bytes > kLargestKeptStrips) {
-      kept.clear();
-      strips_ = nullptr;
-      return;
-    }
-    kept.resize(windows_.size());
-    for (auto& strip : kept) {
-      if (strip == nullptr) strip = std::make_unique<WheelStrips::Strip>();
-    }
+  if (strips_ == nullptr) return;
+  // A face whose strips would take more than kLargestKeptStrips keeps none: they are drawn anew
+  // each time, as without a keeper.
+  double bytes = 0.0;
+  const double scale = DesktopScale();
+  for (const RectF& window : windows_) {
+    bytes +=
+        4.0 * TruncatedInt(window.Width + 1.0) * TruncatedInt(window.Height + 1.0) * scale * scale;
+  }
+  std::vector<std::unique_ptr<WheelStrips::Strip>>& kept = strips_->strips_;
+  if (bytes > kLargestKeptStrips) {
+    kept.clear();
+    strips_ = nullptr;
+    return;
+  }
+  kept.resize(windows_.size());
+  for (auto& strip : kept) {
+    if (strip == nullptr) strip = std::make_unique<WheelStrips::Strip>();
   }
 }
 
